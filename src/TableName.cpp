@@ -1,0 +1,20 @@
+#include "TableName.h"
+
+#include <cstddef>
+
+void MakeTableName(char (&fName)[128], const char* prefix, std::uint16_t Freq) {
+  char digits[6];
+  std::size_t d = sizeof digits;
+  digits[--d] = 0;
+  do {
+    digits[--d] = static_cast<char>('0' + Freq % 10);
+    Freq = static_cast<std::uint16_t>(Freq / 10);
+  } while (Freq != 0);
+
+  const char* pieces[] = {prefix, digits + d, ".asm"};
+  std::size_t end = 0;
+  for (const char* p : pieces) {
+    while (*p && end + 1 < sizeof fName) fName[end++] = *p++;
+  }
+  fName[end] = 0;
+}
