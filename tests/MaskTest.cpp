@@ -1,0 +1,95 @@
+// The tone masks: the known tables, the bits every mask has, RLC.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Settings.h"
+#include "mask/CreateMask.h"
+#include "mask/RLC.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const ToneMask mask, int from, int count) {
+  return std::vector<std::uint8_t>(mask + from, mask + from + count);
+}
+
+struct KnownStart {
+  std::uint16_t frq;
+  std::vector<std::uint8_t> sine;    // from byte 0
+  std::vector<std::uint8_t> cosine;  // from byte 64
+};
+
+TEST(CreateMask, KnownTablesAtTheDefaultPeriod) {
+  const KnownStart cases[] = {
+      {1480,
+       {0x71, 0xe3, 0x87, 0x0e, 0x3c, 0x70, 0xe1, 0xc7, 0x8e, 0x1c, 0x38, 0xf1, 0xc3, 0x87, 0x1e, 0x38},
+       {0xc3, 0x8f, 0x1c, 0x38, 0x71, 0xe3, 0x87, 0x0e, 0x3c, 0x78, 0xe1, 0xc7, 0x8f, 0x1c, 0x38, 0xf1}},
+      {1550, {0x71, 0xc7, 0x8e, 0x3c, 0x71, 0xc3, 0x8e, 0x1c}, {0xc7, 0x8e, 0x38, 0x71, 0xc3, 0x8e, 0x1c, 0x71}},
+  };
+  for (const KnownStart& c : cases) {
+    ToneMask mask;
+    CreateMaskAt(c.frq, 0.0001, mask);
+    EXPECT_EQ(Bytes(mask, 0, static_cast<int>(c.sine.size())), c.sine) << c.frq << " Hz";
+    EXPECT_EQ(Bytes(mask, 64, static_cast<int>(c.cosine.size())), c.cosine) << c.frq << " Hz";
+  }
+}
+
+// 0.15 cycle per sample: the bits repeat every 20 samples, the bytes every 5,
+// and the samples on zero crossings give 0 whatever the sign of the tiny value.
+TEST(CreateMask, PeriodicTableAt1500Hz) {
+  const std::uint8_t sine[5] = {0x71, 0xc3, 0x87, 0x1c, 0x38};
+  const std::uint8_t cosine[5] = {0xc3, 0x8e, 0x1c, 0x38, 0xe1};
+  ToneMask mask;
+  CreateMaskAt(1500, 0.0001, mask);
+  for (int j = 0; j < 64; ++j) {
+    EXPECT_EQ(mask[j], sine[j % 5]) << "sine byte " << j;
+    EXPECT_EQ(mask[64 + j], cosine[j % 5]) << "cosine byte " << j;
+  }
+}
+
+TEST(CreateMask, UsesTheBuiltInPeriod) {
+  ToneMask builtIn, explicitPeriod;
+  CreateMask(1480, builtIn);
+  CreateMaskAt(1480, Diskret, explicitPeriod);
+  EXPECT_EQ(Bytes(builtIn, 0, 128), Bytes(explicitPeriod, 0, 128));
+}
+
+// sin 0 = 0 is not above the threshold, cos 0 = 1 is: at every frequency
+// and period the sine half starts with a 0 bit and the cosine half with a 1.
+TEST(CreateMask, FirstSineBitClearFirstCosineBitSetEverywhere) {
+  for (double period : {0.0001, 0.000125, 1.0 / 44100}) {
+    for (unsigned f = 0; f <= 65535; f += (f < 2000 ? 1 : 97)) {
+      ToneMask mask;
+      CreateMaskAt(static_cast<std::uint16_t>(f), period, mask);
+      ASSERT_EQ(mask[0] & 0x80, 0) << f << " Hz, period " << period;
+      ASSERT_EQ(mask[64] & 0x80, 0x80) << f << " Hz, period " << period;
+    }
+  }
+}
+
+// Every call overwrites the whole mask, whatever it held.
+TEST(CreateMask, OverwritesEveryByte) {
+  ToneMask clean, dirty;
+  for (int i = 0; i < 128; ++i) {
+    clean[i] = 0x00;
+    dirty[i] = 0xA5;
+  }
+  CreateMaskAt(0, 0.0001, clean);
+  CreateMaskAt(0, 0.0001, dirty);
+  EXPECT_EQ(Bytes(clean, 0, 128), Bytes(dirty, 0, 128));
+  // 0 Hz: the sine is 0 everywhere, the cosine 1.
+  EXPECT_EQ(Bytes(dirty, 0, 64), std::vector<std::uint8_t>(64, 0x00));
+  EXPECT_EQ(Bytes(dirty, 64, 64), std::vector<std::uint8_t>(64, 0xFF));
+}
+
+TEST(RLC, ShiftsLeftWithTheCarryInBitZero) {
+  struct Case {
+    std::uint8_t r, carry, result;
+  };
+  const Case cases[] = {{0x80, 1, 0x01}, {0x7F, 0, 0xFE}, {0x00, 1, 0x01}, {0xFF, 1, 0xFF}, {0x55, 0, 0xAA}};
+  for (const Case& c : cases) EXPECT_EQ(RLC(c.r, c.carry), c.result) << int(c.r) << "," << int(c.carry);
+}
+
+}  // namespace

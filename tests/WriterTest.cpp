@@ -1,0 +1,107 @@
+// The table writer: exact bytes of a table, replacing an earlier one, the
+// period digits.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Settings.h"
+#include "TestSupport.h"
+#include "output/CreateFile.h"
+#include "output/PeriodDigits.h"
+
+namespace {
+
+// ";период дискретизации " in code page 866.
+const std::string PeriodHead = ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
+// " мкс" and CR LF in code page 866.
+const std::string PeriodTail = " \xAC\xAA\xE1\r\n";
+
+// A mask of four values repeated: 00h, 0eh, 0ffh, 0e3h.
+struct FixtureMask {
+  ToneMask mask;
+  FixtureMask() {
+    const std::uint8_t values[4] = {0x00, 0x0E, 0xFF, 0xE3};
+    for (int i = 0; i < 128; ++i) mask[i] = values[i % 4];
+  }
+  static std::string Lines() {
+    std::string s;
+    for (int i = 0; i < 32; ++i) s += "\t\tdb\t00h\r\n\t\tdb\t0eh\r\n\t\tdb\t0ffh\r\n\t\tdb\t0e3h\r\n";
+    return s;
+  }
+};
+
+std::string Call(const fs::path& name, const ToneMask mask, int* result) {
+  testing::internal::CaptureStdout();
+  *result = CreateFile(name.c_str(), mask);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+bool DefaultSettings() {
+  return std::string(LabelString) == "F_1477:\n" && Diskret == 0.0001;
+}
+
+TEST(CreateFile, WritesTheTableByteForByte) {
+  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
+  TempDir dir;
+  FixtureMask fixture;
+  int result = 0;
+  const std::string console = Call(dir / "7.asm", fixture.mask, &result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(console, FirstRunReport((dir / "7.asm").string()));
+  EXPECT_EQ(ReadFile(dir / "7.asm"), "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + FixtureMask::Lines());
+}
+
+TEST(CreateFile, ReplacesAnEarlierTableSilently) {
+  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
+  TempDir dir;
+  const fs::path name = dir / "1480.asm";
+  WriteFile(name, std::string(5000, 'x'));
+  FixtureMask fixture;
+  int result = 0;
+  EXPECT_EQ(Call(name, fixture.mask, &result), "");
+  EXPECT_EQ(result, 1);
+  const std::string table = ReadFile(name);
+  EXPECT_EQ(table, "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + FixtureMask::Lines());
+}
+
+TEST(CreateFile, RefusesANameLongerThan127Characters) {
+  TempDir dir;
+  const std::string longName = (dir / std::string(128, 'a')).string();
+  FixtureMask fixture;
+  int result = 1;
+  EXPECT_EQ(Call(longName, fixture.mask, &result), OpenFailure(longName));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(PeriodDigits, WholeMicrosecondsAsFcvtGivesThem) {
+  struct Case {
+    double period;
+    const char* digits;
+  };
+  const Case cases[] = {
+      {0.0001, "100"},         {0.000125, "125"},       {1.0 / 44100, "23"},    {0.00005, "50"},
+      {0.000001, "1"},         {0.0000015, "2"},        {0.0000004, "0000000"}, {0.0000005, "0000000"},
+      {1e-300, "0000000"},     {2.5, "2500000"},        {1.0, "1000000"},       {123.4567891, "123456789"},
+  };
+  for (const Case& c : cases) {
+    char out[128];
+    const std::size_t n = PeriodDigits(c.period, out, sizeof out);
+    EXPECT_STREQ(out, c.digits) << c.period;
+    EXPECT_EQ(n, std::string(c.digits).size()) << c.period;
+  }
+}
+
+TEST(PeriodDigits, AnswersZeroWhenTheDigitsDoNotFit) {
+  char out[8];
+  EXPECT_EQ(PeriodDigits(1.0, out, sizeof out), 7u);  // "1000000" and the NUL
+  EXPECT_EQ(PeriodDigits(10.0, out, sizeof out), 0u);
+  char big[128];
+  EXPECT_EQ(PeriodDigits(9e92, big, 100), 99u);
+  EXPECT_EQ(PeriodDigits(1e93, big, 100), 0u);
+}
+
+}  // namespace

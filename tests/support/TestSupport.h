@@ -1,0 +1,84 @@
+// Helpers of the tests: a temporary directory of their own, whole files as
+// strings, the built tool run in a directory with its console captured.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    std::string templ = (fs::temp_directory_path() / "tonetab-test-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) std::abort();
+    path_ = templ;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    // A test may leave a file without write permission; make it removable.
+    for (auto& e : fs::recursive_directory_iterator(path_, ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when the tool did not exit normally
+  std::string console;
+};
+
+// Runs exe with dir as its working directory; shellPrefix is put before the
+// command in the child shell that system() starts (for "ulimit -f 1;" and the like). The console
+// goes to a file beside dir, not into it.
+inline RunResult RunTool(const fs::path& dir, const std::string& exe, const std::string& shellPrefix = "") {
+  const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
+  const std::string cmd = "cd '" + dir.string() + "' && " + shellPrefix + " '" + exe + "' > '" +
+                          console.string() + "'";
+  const int raw = std::system(cmd.c_str());
+  RunResult r;
+  if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+  r.console = ReadFile(console);
+  fs::remove(console);
+  return r;
+}
+
+// The console report of a first run for one table: the deletion of a file
+// that does not exist yet.
+inline std::string FirstRunReport(const std::string& name) {
+  return "\r\nDeleting:\t" + name + "\r\nFile not found or no such file or directory\r\n";
+}
+
+// "О.К." and CR LF, code page 866.
+inline const std::string DoneLine = "\x8E.\x8A.\r\n";
+
+// "Ошибка открытия файла " in code page 866, then the name and CR LF.
+inline std::string OpenFailure(const std::string& name) {
+  return "\x8E\xE8\xA8\xA1\xAA\xA0 \xAE\xE2\xAA\xE0\xEB\xE2\xA8\xEF \xE4\xA0\xA9\xAB\xA0 " + name + "\r\n";
+}
