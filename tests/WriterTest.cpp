@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -74,6 +77,47 @@ TEST(CreateFile, RefusesANameLongerThan127Characters) {
   int result = 1;
   EXPECT_EQ(Call(longName, fixture.mask, &result), OpenFailure(longName));
   EXPECT_EQ(result, 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+unsigned OpenDescriptors() {
+  unsigned n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) n += !e.path().empty();
+  return n;
+}
+
+// The failures that stop a sweep: each prints its reason, answers 0, leaves
+// no table behind and no descriptor open.
+TEST(CreateFile, FailuresLeaveNothingBehind) {
+  TempDir dir;
+  FixtureMask fixture;
+  const unsigned before = OpenDescriptors();
+  {
+    const std::string name = (dir / "missing" / "1480.asm").string();
+    int result = 1;
+    EXPECT_EQ(Call(name, fixture.mask, &result),
+              "\r\nDeleting:\t" + name + "\r\nFile not found or no such file or directory\r\n" + OpenFailure(name));
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+  }
+  {
+    // A file-size limit below the table's size makes the write fail.
+    const std::string name = (dir / "1480.asm").string();
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 512;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = 1;
+    const std::string console = Call(name, fixture.mask, &result);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(console, FirstRunReport(name) + WriteFailure(name));
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(name));
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

@@ -82,3 +82,16 @@ inline const std::string DoneLine = "\x8E.\x8A.\r\n";
 inline std::string OpenFailure(const std::string& name) {
   return "\x8E\xE8\xA8\xA1\xAA\xA0 \xAE\xE2\xAA\xE0\xEB\xE2\xA8\xEF \xE4\xA0\xA9\xAB\xA0 " + name + "\r\n";
 }
+
+// "Ошибка записи файла " in code page 866, then the name and CR LF.
+inline std::string WriteFailure(const std::string& name) {
+  return "\x8E\xE8\xA8\xA1\xAA\xA0 \xA7\xA0\xAF\xA8\xE1\xA8 \xE4\xA0\xA9\xAB\xA0 " + name + "\r\n";
+}
+
+// The whole console of a default first run from the first frequency up to,
+// not including, stop.
+inline std::string FirstRunReports(unsigned from, unsigned stop) {
+  std::string s;
+  for (unsigned f = from; f < stop; ++f) s += FirstRunReport(std::to_string(f) + ".asm");
+  return s;
+}

@@ -1,0 +1,126 @@
+// Faults on the real program: a table that cannot be written in full, a
+// read-only table, links and directories in a table's place. Each case runs
+// in a directory of its own and checks the status, the console and the disk.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "Settings.h"
+#include "TestSupport.h"
+
+namespace {
+
+bool DefaultSweep() {
+  return begFreq == 1480 && endFreq == 1550 && Step == 1 && std::string(StartPath).empty() && !ConsoleUtf8;
+}
+
+unsigned Mode(const fs::path& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : ~0u;
+}
+
+unsigned Entries(const fs::path& dir) {
+  unsigned n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) n += !e.path().empty();
+  return n;
+}
+
+struct Fault {
+  const char* name;
+  std::function<void(const TempDir&)> setUp;
+  std::string shellPrefix;
+  std::string console;
+  int status;
+  std::function<void(const TempDir&)> check;
+};
+
+const std::string Precious = "precious table, keep\r\n";
+
+TEST(Faults, OnTheRealProgram) {
+  if (!DefaultSweep()) GTEST_SKIP() << "built with other settings";
+  const Fault faults[] = {
+      {"file-size limit: the first table cannot be written in full",
+       [](const TempDir&) {},
+       "trap '' XFSZ; ulimit -f 1;",
+       FirstRunReport("1480.asm") + WriteFailure("1480.asm"),
+       5,
+       [](const TempDir& dir) { EXPECT_EQ(Entries(dir.path()), 0u) << "the short table must be removed"; }},
+
+      {"read-only table is kept",
+       [](const TempDir& dir) {
+         WriteFile(dir / "1481.asm", Precious);
+         fs::permissions(dir / "1481.asm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "",
+       FirstRunReport("1480.asm") + "\r\nDeleting:\t1481.asm\r\nPermission denied\r\n" + OpenFailure("1481.asm"),
+       5,
+       [](const TempDir& dir) {
+         EXPECT_EQ(ReadFile(dir / "1481.asm"), Precious);
+         EXPECT_EQ(Mode(dir / "1481.asm"), 0444u);
+         EXPECT_TRUE(fs::is_regular_file(dir / "1480.asm"));
+         EXPECT_EQ(Entries(dir.path()), 2u);
+       }},
+
+      {"link to a file outside: the link goes, the target stays",
+       [](const TempDir& dir) {
+         fs::create_directory(dir / "outside");
+         WriteFile(dir / "outside" / "firmware.asm", Precious);
+         fs::create_directory(dir / "work");
+         fs::create_symlink(dir / "outside" / "firmware.asm", dir / "work" / "1480.asm");
+       },
+       "",
+       FirstRunReports(1481, 1551) + DoneLine,
+       0,
+       [](const TempDir& dir) {
+         EXPECT_EQ(ReadFile(dir / "outside" / "firmware.asm"), Precious);
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "work" / "1480.asm")));
+         EXPECT_EQ(Entries(dir / "work"), 71u);
+       }},
+
+      {"link to a read-only file: only the table's own name counts",
+       [](const TempDir& dir) {
+         fs::create_directory(dir / "outside");
+         WriteFile(dir / "outside" / "ro.asm", Precious);
+         fs::permissions(dir / "outside" / "ro.asm", fs::perms::owner_read);
+         fs::create_directory(dir / "work");
+         fs::create_symlink(dir / "outside" / "ro.asm", dir / "work" / "1480.asm");
+         fs::create_symlink(dir / "outside" / "nothing-here.asm", dir / "work" / "1481.asm");
+       },
+       "",
+       FirstRunReports(1482, 1551) + DoneLine,
+       0,
+       [](const TempDir& dir) {
+         EXPECT_EQ(ReadFile(dir / "outside" / "ro.asm"), Precious);
+         EXPECT_EQ(Mode(dir / "outside" / "ro.asm"), 0400u);
+         EXPECT_FALSE(fs::exists(dir / "outside" / "nothing-here.asm"));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "work" / "1480.asm")));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "work" / "1481.asm")));
+       }},
+
+      {"directory in the third table's place",
+       [](const TempDir& dir) { fs::create_directory(dir / "1482.asm"); },
+       "",
+       FirstRunReports(1480, 1482) + "\r\nDeleting:\t1482.asm\r\nPermission denied\r\n" + OpenFailure("1482.asm"),
+       5,
+       [](const TempDir& dir) {
+         EXPECT_TRUE(fs::is_directory(dir / "1482.asm"));
+         EXPECT_EQ(Entries(dir.path()), 3u);
+       }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    TempDir dir;
+    fault.setUp(dir);
+    const fs::path work = fs::exists(dir / "work") ? dir / "work" : dir.path();
+    const RunResult run = RunTool(work, TONETAB_EXE, fault.shellPrefix);
+    EXPECT_EQ(run.console, fault.console);
+    EXPECT_EQ(run.status, fault.status);
+    fault.check(dir);
+  }
+}
+
+}  // namespace
