@@ -1,0 +1,151 @@
+// Programs built with other settings (tests/variants/<name>.cmake), run in a
+// temporary directory: the test named after a variant runs that variant.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+#include "mask/CreateMask.h"
+#include "output/CreateFile.h"
+
+namespace {
+
+std::string Exe(const std::string& variant) {
+  return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
+
+// The text of a table after its first `skip` lines.
+std::string After(const std::string& table, int skip) {
+  size_t at = 0;
+  for (int i = 0; i < skip; ++i) at = table.find("\r\n", at) + 2;
+  return table.substr(at);
+}
+
+// Line n (from 1) of a table, without its CR LF.
+std::string Line(const std::string& table, int n) {
+  const std::string rest = After(table, n - 1);
+  return rest.substr(0, rest.find("\r\n"));
+}
+
+// The 128 data lines of frq Hz sampled every period seconds, as this
+// library writes them.
+std::string DataLines(std::uint16_t frq, double period) {
+  TempDir dir;
+  ToneMask mask;
+  CreateMaskAt(frq, period, mask);
+  testing::internal::CaptureStdout();
+  const int written = CreateFile((dir / "expected.asm").c_str(), mask);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(written, 1);
+  return After(ReadFile(dir / "expected.asm"), 2);
+}
+
+// ";период дискретизации " in code page 866.
+const std::string PeriodHead = ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
+// " мкс" in code page 866.
+const std::string PeriodTail = " \xAC\xAA\xE1";
+
+TEST(Variants, Step5OffGrid) {
+  TempDir dir;
+  const RunResult run = RunTool(dir.path(), Exe("Step5OffGrid"));
+  EXPECT_EQ(run.console, FirstRunReport("1000.asm") + FirstRunReport("1005.asm") + FirstRunReport("1010.asm") + DoneLine);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"1000.asm", "1005.asm", "1010.asm"}));
+}
+
+TEST(Variants, BeginAboveEnd) {
+  TempDir dir;
+  const RunResult run = RunTool(dir.path(), Exe("BeginAboveEnd"));
+  EXPECT_EQ(run.console, DoneLine);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Variants, OneFrequency) {
+  TempDir dir;
+  const RunResult run = RunTool(dir.path(), Exe("OneFrequency"));
+  EXPECT_EQ(run.console, FirstRunReport("1480.asm") + DoneLine);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"1480.asm"});
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());
+}
+
+// tables "q" \ таб/  ("таб" in UTF-8, as the setting holds it)
+const std::string Prefix = "tables \"q\" \\ \xD1\x82\xD0\xB0\xD0\xB1/";
+
+TEST(Variants, StartPathDirectory) {
+  TempDir dir;
+  fs::create_directory(dir / Prefix);
+  const RunResult run = RunTool(dir.path(), Exe("StartPathDirectory"));
+  EXPECT_EQ(run.console, FirstRunReport(Prefix + "1480.asm") + FirstRunReport(Prefix + "1481.asm") +
+                             FirstRunReport(Prefix + "1482.asm") + DoneLine);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Names(dir / Prefix), (std::set<std::string>{"1480.asm", "1481.asm", "1482.asm"}));
+  EXPECT_EQ(Names(dir.path()).size(), 1u);
+  EXPECT_EQ(ReadFile(dir / Prefix / "1480.asm"), Golden1480());
+}
+
+TEST(Variants, StartPathMissing) {
+  TempDir dir;
+  const RunResult run = RunTool(dir.path(), Exe("StartPathDirectory"));
+  EXPECT_EQ(run.console, FirstRunReport(Prefix + "1480.asm") + OpenFailure(Prefix + "1480.asm"));
+  EXPECT_EQ(run.status, 5);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Variants, LabelTwoLines) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("LabelTwoLines")).status, 0);
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), "; \"tone\" from C:\\tables\r\nF_1477:\r\n" + After(Golden1480(), 1));
+}
+
+TEST(Variants, Period125) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("Period125")).status, 0);
+  for (std::uint16_t f : {1480, 1481}) {
+    const std::string table = ReadFile(dir / (std::to_string(f) + ".asm"));
+    EXPECT_EQ(Line(table, 2), PeriodHead + "125" + PeriodTail) << f;
+    EXPECT_EQ(After(table, 2), DataLines(f, 0.000125)) << f;
+  }
+}
+
+TEST(Variants, PeriodBelowOneMicrosecond) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("PeriodBelowOneMicrosecond")).status, 0);
+  const std::string table = ReadFile(dir / "1480.asm");
+  EXPECT_EQ(Line(table, 2), PeriodHead + "0000000" + PeriodTail);
+  EXPECT_EQ(After(table, 2), DataLines(1480, 0.0000004));
+}
+
+TEST(Variants, Utf8Console) {
+  TempDir dir;
+  const RunResult first = RunTool(dir.path(), Exe("Utf8Console"));
+  // "О.К." in UTF-8.
+  EXPECT_EQ(first.console, FirstRunReport("1480.asm") + FirstRunReport("1481.asm") + "\xD0\x9E.\xD0\x9A.\r\n");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());
+
+  fs::remove(dir / "1481.asm");
+  fs::create_directory(dir / "1481.asm");
+  const RunResult blocked = RunTool(dir.path(), Exe("Utf8Console"));
+  // "Ошибка открытия файла " in UTF-8.
+  EXPECT_EQ(blocked.console,
+            "\r\nDeleting:\t1481.asm\r\nPermission denied\r\n"
+            "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0 "
+            "\xD0\xBE\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD0\xB8\xD1\x8F "
+            "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0 1481.asm\r\n");
+  EXPECT_EQ(blocked.status, 5);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+# No frequency at all.
+set(TONETAB_BEG_FREQ 1600 CACHE STRING "")
+set(TONETAB_END_FREQ 1500 CACHE STRING "")

@@ -1,0 +1,4 @@
+# Step 5 with a last frequency off the grid: 1000, 1005, 1010, not 1012.
+set(TONETAB_BEG_FREQ 1000 CACHE STRING "")
+set(TONETAB_END_FREQ 1012 CACHE STRING "")
+set(TONETAB_STEP 5 CACHE STRING "")

@@ -1,0 +1,4 @@
+# Console texts in UTF-8; the tables stay code page 866.
+set(TONETAB_BEG_FREQ 1480 CACHE STRING "")
+set(TONETAB_END_FREQ 1481 CACHE STRING "")
+set(TONETAB_CONSOLE_ENCODING utf-8 CACHE STRING "")
