@@ -1,51 +1,86 @@
 #include "mask/CreateMask.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "Settings.h"
+#include "mask/Phase.h"
 #include "mask/RLC.h"
 
-// The phase products are carried in 64-bit-significand extended precision
-// and every double sum is rounded to double; a host without either would
-// compute other masks, so it does not build.
-static_assert(LDBL_MANT_DIG == 64, "long double must have a 64-bit significand (x87 extended)");
-static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double");
+// A sample's bit says only whether its phase x lies where the sine (or the
+// cosine) is above the threshold. The sine and cosine halves sample the same
+// phases, so one phase serves both: x is reduced to r in [-pi, pi] and the
+// bits read off r against the four edges where sin or cos crosses the
+// threshold. A sample within Margin of an edge, or with a phase too large to
+// reduce this way, is decided by libm's sin or cos itself, exactly as the
+// sample-by-sample computation does, so the masks are the same bit for bit.
 
 namespace {
 
-// Fills one half (64 bytes from out) with the bits of fn(phase) > Precision at
-// the times 0, period, period + period, ...; Value carries the byte being
-// assembled from one call to the next.
-void FillHalf(double (*fn)(double), long double frqTwoPi, double period, std::uint8_t& Value,
-              std::uint8_t* out) {
-  const double Precision = 0.009;
-  double currentTime = 0;
-  for (std::uint16_t ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
-    for (std::uint8_t BitCounter = 8; BitCounter >= 1; --BitCounter) {
-      const double x = static_cast<double>(frqTwoPi * static_cast<long double>(currentTime));
-      const std::uint8_t Flag = fn(x) > Precision ? 1 : 0;
-      Value = RLC(Value, Flag);
-      currentTime = currentTime + period;
-    }
-    out[ByteCounter] = Value;
-  }
+// 2*pi as C1 + C2 + C3: C1 and C2 have at most 32 significant bits, so n*C1
+// and n*C2 are exact for n < 2^21; the reduction error stays below 1e-15.
+constexpr double C1 = 0x1.921fb544p+2;
+constexpr double C2 = 0x1.0b4611ap-32;
+constexpr double C3 = 0x1.898cc51701b84p-62;
+constexpr double InvTwoPi = 0x1.45f306dc9c883p-3;
+// Phases below this give n < 2^21.
+constexpr double ReduceLimit = 1e7;
+// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 to an integer.
+constexpr double Shifter = 0x1.8p52;
+// Far wider than the reduction error and libm's error together.
+constexpr double Margin = 1e-9;
+
+// fn(x) > Precision the plain way. Kept out of line so that a sine and a
+// cosine of the same x stay two calls, as in the plain computation.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+std::uint8_t ExactBit(double (*fn)(double), double x) {
+  return fn(x) > Precision ? 1 : 0;
 }
 
 double Sin(double x) { return std::sin(x); }
 double Cos(double x) { return std::cos(x); }
 
+// Where sin r and cos r cross the threshold, for r in [-pi, pi]:
+// sin r > Precision on (sinLo, sinHi), cos r > Precision on |r| < cosEdge.
+struct Edges {
+  double sinLo, sinHi, cosEdge;
+};
+
+inline void SampleBits(double x, const Edges& e, std::uint8_t& sinFlag, std::uint8_t& cosFlag) {
+  if (!(std::fabs(x) < ReduceLimit)) {
+    sinFlag = ExactBit(Sin, x);
+    cosFlag = ExactBit(Cos, x);
+    return;
+  }
+  const double n = (x * InvTwoPi + Shifter) - Shifter;
+  const double r = ((x - n * C1) - n * C2) - n * C3;
+  const double ar = std::fabs(r);
+  sinFlag = static_cast<std::uint8_t>((r > e.sinLo) & (r < e.sinHi));
+  cosFlag = static_cast<std::uint8_t>(ar < e.cosEdge);
+  if ((std::fabs(r - e.sinLo) < Margin) | (std::fabs(r - e.sinHi) < Margin)) sinFlag = ExactBit(Sin, x);
+  if (std::fabs(ar - e.cosEdge) < Margin) cosFlag = ExactBit(Cos, x);
+}
+
 }  // namespace
 
 void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask) {
-  const double PI = 3.141592653589793;
-  const float factor = 2.0f;
-  // First 2.0 * PI, then frq times that, both in extended precision.
-  const long double twoPi = static_cast<long double>(factor) * static_cast<long double>(PI);
-  const long double frqTwoPi = static_cast<long double>(frq) * twoPi;
-  std::uint8_t Value = 0;
-  FillHalf(Sin, frqTwoPi, period, Value, mask);
-  FillHalf(Cos, frqTwoPi, period, Value, mask + HalfMaskSize);
+  const double a = std::asin(Precision);
+  const Edges edges = {a, PI - a, PI / 2 - a};
+  const long double frqTwoPi = FrqTwoPi(frq);
+  double currentTime = 0;
+  std::uint8_t sinValue = 0, cosValue = 0;
+  for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
+    for (int BitCounter = 8; BitCounter >= 1; --BitCounter) {
+      std::uint8_t sinFlag, cosFlag;
+      SampleBits(Phase(frqTwoPi, currentTime), edges, sinFlag, cosFlag);
+      sinValue = RLC(sinValue, sinFlag);
+      cosValue = RLC(cosValue, cosFlag);
+      currentTime = currentTime + period;
+    }
+    mask[ByteCounter] = sinValue;
+    mask[HalfMaskSize + ByteCounter] = cosValue;
+  }
 }
 
 void CreateMask(std::uint16_t frq, ToneMask mask) { CreateMaskAt(frq, Diskret, mask); }

@@ -1,0 +1,42 @@
+/* The I/O floor of a sweep: for every frequency BEG, BEG+STEP, ... END it
+ * deletes, creates, writes and closes a file of a table's size and shape
+ * (130 CR LF lines, 1,414 bytes with the default label) through stdio, and
+ * computes nothing. A sweep cannot cost less than this.
+ *
+ *   floor BEG END STEP
+ *
+ * Exit status: 0 when every file was written, 1 on a bad argument, 5 when a
+ * file could not be written. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+static char table[2048];
+static size_t tableLen;
+
+static void Add(const char *s) {
+  while (*s && tableLen < sizeof table) table[tableLen++] = *s++;
+}
+
+int main(int argc, char **argv) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: floor BEG END STEP\n");
+    return 1;
+  }
+  const long beg = strtol(argv[1], NULL, 10), end = strtol(argv[2], NULL, 10), step = strtol(argv[3], NULL, 10);
+  if (step < 1) return 1;
+  Add("F_1477:\r\n");
+  Add(";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 100 \xAC\xAA\xE1\r\n");
+  for (int i = 0; i < 128; ++i) Add("\t\tdb\t0c3h\r\n");
+
+  char name[32];
+  for (long f = beg; f <= end; f += step) {
+    snprintf(name, sizeof name, "%ld.asm", f);
+    unlink(name);
+    FILE *out = fopen(name, "wb");
+    if (out == NULL) return 5;
+    const int ok = fwrite(table, 1, tableLen, out) == tableLen;
+    if (fclose(out) != 0 || !ok) return 5;
+  }
+  return 0;
+}
