@@ -8,9 +8,11 @@
 
 // A sample's bit says only whether its phase x lies where the sine (or the
 // cosine) is above the threshold. The sine and cosine halves sample the same
-// phases, so one phase serves both: x is reduced to r in [-pi, pi] and the
-// bits read off r against the four edges where sin or cos crosses the
-// threshold. A sample within Margin of an edge, or with a phase too large to
+// phases, so one phase serves both: x is reduced to r in [-pi, pi], and with
+// w = pi/2 - asin(Precision)
+//   sin x > Precision  exactly when  |r - pi/2| < w,
+//   cos x > Precision  exactly when  |r| < w.
+// A sample within Margin of one of these edges, or with a phase too large to
 // reduce this way, is decided by libm's sin or cos itself, exactly as the
 // sample-by-sample computation does, so the masks are the same bit for bit.
 
@@ -29,6 +31,8 @@ constexpr double Shifter = 0x1.8p52;
 // Far wider than the reduction error and libm's error together.
 constexpr double Margin = 1e-9;
 
+constexpr int HalfSamples = HalfMaskSize * 8;
+
 // fn(x) > Precision the plain way. Kept out of line so that a sine and a
 // cosine of the same x stay two calls, as in the plain computation.
 #if defined(__GNUC__)
@@ -41,42 +45,31 @@ std::uint8_t ExactBit(double (*fn)(double), double x) {
 double Sin(double x) { return std::sin(x); }
 double Cos(double x) { return std::cos(x); }
 
-// Where sin r and cos r cross the threshold, for r in [-pi, pi]:
-// sin r > Precision on (sinLo, sinHi), cos r > Precision on |r| < cosEdge.
-struct Edges {
-  double sinLo, sinHi, cosEdge;
-};
-
-inline void SampleBits(double x, const Edges& e, std::uint8_t& sinFlag, std::uint8_t& cosFlag) {
-  if (!(std::fabs(x) < ReduceLimit)) {
-    sinFlag = ExactBit(Sin, x);
-    cosFlag = ExactBit(Cos, x);
-    return;
-  }
-  const double n = (x * InvTwoPi + Shifter) - Shifter;
-  const double r = ((x - n * C1) - n * C2) - n * C3;
-  const double ar = std::fabs(r);
-  sinFlag = static_cast<std::uint8_t>((r > e.sinLo) & (r < e.sinHi));
-  cosFlag = static_cast<std::uint8_t>(ar < e.cosEdge);
-  if ((std::fabs(r - e.sinLo) < Margin) | (std::fabs(r - e.sinHi) < Margin)) sinFlag = ExactBit(Sin, x);
-  if (std::fabs(ar - e.cosEdge) < Margin) cosFlag = ExactBit(Cos, x);
-}
-
 }  // namespace
 
 void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask) {
-  const double a = std::asin(Precision);
-  const Edges edges = {a, PI - a, PI / 2 - a};
   const long double frqTwoPi = FrqTwoPi(frq);
+  // The phases of the 512 samples of each half.
+  double x[HalfSamples];
   double currentTime = 0;
+  for (int k = 0; k < HalfSamples; ++k) {
+    x[k] = Phase(frqTwoPi, currentTime);
+    currentTime = currentTime + period;
+  }
+
+  const double w = PI / 2 - std::asin(Precision);
   std::uint8_t sinValue = 0, cosValue = 0;
   for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
-    for (int BitCounter = 8; BitCounter >= 1; --BitCounter) {
-      std::uint8_t sinFlag, cosFlag;
-      SampleBits(Phase(frqTwoPi, currentTime), edges, sinFlag, cosFlag);
+    for (int k = ByteCounter * 8; k < ByteCounter * 8 + 8; ++k) {
+      const double n = (x[k] * InvTwoPi + Shifter) - Shifter;
+      const double r = ((x[k] - n * C1) - n * C2) - n * C3;
+      const double fromSinCentre = std::fabs(r - PI / 2), fromCosCentre = std::fabs(r);
+      std::uint8_t sinFlag = fromSinCentre < w, cosFlag = fromCosCentre < w;
+      const bool unsure = !(std::fabs(x[k]) < ReduceLimit);
+      if (unsure | (std::fabs(fromSinCentre - w) < Margin)) sinFlag = ExactBit(Sin, x[k]);
+      if (unsure | (std::fabs(fromCosCentre - w) < Margin)) cosFlag = ExactBit(Cos, x[k]);
       sinValue = RLC(sinValue, sinFlag);
       cosValue = RLC(cosValue, cosFlag);
-      currentTime = currentTime + period;
     }
     mask[ByteCounter] = sinValue;
     mask[HalfMaskSize + ByteCounter] = cosValue;
