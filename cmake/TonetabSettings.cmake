@@ -167,7 +167,12 @@ _tonetab_c_string(TONETAB_GEN_START_PATH "${TONETAB_START_PATH}")
 set(TONETAB_GEN_BEG_FREQ ${TONETAB_BEG_FREQ_N})
 set(TONETAB_GEN_END_FREQ ${TONETAB_END_FREQ_N})
 set(TONETAB_GEN_STEP ${TONETAB_STEP_N})
+# A period written without point or exponent ("1", "0100") is still a
+# decimal floating value, not an integer (or octal) literal.
 set(TONETAB_GEN_DISKRET "${TONETAB_DISKRET}")
+if(NOT TONETAB_GEN_DISKRET MATCHES "[.eE]")
+  string(APPEND TONETAB_GEN_DISKRET ".0")
+endif()
 set(TONETAB_GEN_CONSOLE_UTF8 ${_tonetab_console_utf8})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tonetab_settings.h.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/tonetab_settings.h @ONLY)
