@@ -23,12 +23,6 @@ unsigned Mode(const fs::path& p) {
   return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : ~0u;
 }
 
-unsigned Entries(const fs::path& dir) {
-  unsigned n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) n += !e.path().empty();
-  return n;
-}
-
 struct Fault {
   const char* name;
   std::function<void(const TempDir&)> setUp;
@@ -48,7 +42,7 @@ TEST(Faults, OnTheRealProgram) {
        "trap '' XFSZ; ulimit -f 1;",
        FirstRunReport("1480.asm") + WriteFailure("1480.asm"),
        5,
-       [](const TempDir& dir) { EXPECT_EQ(Entries(dir.path()), 0u) << "the short table must be removed"; }},
+       [](const TempDir& dir) { EXPECT_EQ(Names(dir.path()).size(), 0u) << "the short table must be removed"; }},
 
       {"read-only table is kept",
        [](const TempDir& dir) {
@@ -62,7 +56,7 @@ TEST(Faults, OnTheRealProgram) {
          EXPECT_EQ(ReadFile(dir / "1481.asm"), Precious);
          EXPECT_EQ(Mode(dir / "1481.asm"), 0444u);
          EXPECT_TRUE(fs::is_regular_file(dir / "1480.asm"));
-         EXPECT_EQ(Entries(dir.path()), 2u);
+         EXPECT_EQ(Names(dir.path()).size(), 2u);
        }},
 
       {"link to a file outside: the link goes, the target stays",
@@ -78,7 +72,7 @@ TEST(Faults, OnTheRealProgram) {
        [](const TempDir& dir) {
          EXPECT_EQ(ReadFile(dir / "outside" / "firmware.asm"), Precious);
          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "work" / "1480.asm")));
-         EXPECT_EQ(Entries(dir / "work"), 71u);
+         EXPECT_EQ(Names(dir / "work").size(), 71u);
        }},
 
       {"link to a read-only file: only the table's own name counts",
@@ -108,7 +102,7 @@ TEST(Faults, OnTheRealProgram) {
        5,
        [](const TempDir& dir) {
          EXPECT_TRUE(fs::is_directory(dir / "1482.asm"));
-         EXPECT_EQ(Entries(dir.path()), 3u);
+         EXPECT_EQ(Names(dir.path()).size(), 3u);
        }},
   };
   for (const Fault& fault : faults) {

@@ -32,12 +32,7 @@ TEST_F(Sweep, FirstRunWritesEveryTable) {
   EXPECT_EQ(run.console, console + DoneLine);
   EXPECT_EQ(run.status, 0);
 
-  unsigned files = 0;
-  for (const auto& e : fs::directory_iterator(dir.path())) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 71u);
+  EXPECT_EQ(Names(dir.path()).size(), 71u);
   for (unsigned f = 1480; f <= 1550; ++f) {
     const std::string table = ReadFile(dir / Name(f));
     ASSERT_EQ(table.rfind("F_1477:\r\n", 0), 0u) << Name(f);

@@ -17,12 +17,6 @@ std::string Exe(const std::string& variant) {
   return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
 }
 
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
 
 // The text of a table after its first `skip` lines.
@@ -50,11 +44,6 @@ std::string DataLines(std::uint16_t frq, double period) {
   EXPECT_EQ(written, 1);
   return After(ReadFile(dir / "expected.asm"), 2);
 }
-
-// ";период дискретизации " in code page 866.
-const std::string PeriodHead = ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
-// " мкс" in code page 866.
-const std::string PeriodTail = " \xAC\xAA\xE1";
 
 TEST(Variants, Step5OffGrid) {
   TempDir dir;

@@ -16,11 +16,6 @@
 
 namespace {
 
-// ";период дискретизации " in code page 866.
-const std::string PeriodHead = ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
-// " мкс" and CR LF in code page 866.
-const std::string PeriodTail = " \xAC\xAA\xE1\r\n";
-
 // A mask of four values repeated: 00h, 0eh, 0ffh, 0e3h.
 struct FixtureMask {
   ToneMask mask;
@@ -54,7 +49,7 @@ TEST(CreateFile, WritesTheTableByteForByte) {
   const std::string console = Call(dir / "7.asm", fixture.mask, &result);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(console, FirstRunReport((dir / "7.asm").string()));
-  EXPECT_EQ(ReadFile(dir / "7.asm"), "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + FixtureMask::Lines());
+  EXPECT_EQ(ReadFile(dir / "7.asm"), "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + "\r\n" + FixtureMask::Lines());
 }
 
 TEST(CreateFile, ReplacesAnEarlierTableSilently) {
@@ -67,7 +62,7 @@ TEST(CreateFile, ReplacesAnEarlierTableSilently) {
   EXPECT_EQ(Call(name, fixture.mask, &result), "");
   EXPECT_EQ(result, 1);
   const std::string table = ReadFile(name);
-  EXPECT_EQ(table, "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + FixtureMask::Lines());
+  EXPECT_EQ(table, "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + "\r\n" + FixtureMask::Lines());
 }
 
 TEST(CreateFile, RefusesANameLongerThan127Characters) {

@@ -4,6 +4,7 @@
 
 #include "Settings.h"
 #include "mask/Phase.h"
+#include "mask/PlainMask.h"
 #include "mask/RLC.h"
 
 // A sample's bit says only whether its phase x lies where the sine (or the
@@ -13,8 +14,8 @@
 //   sin x > Precision  exactly when  |r - pi/2| < w,
 //   cos x > Precision  exactly when  |r| < w.
 // A sample within Margin of one of these edges, or with a phase too large to
-// reduce this way, is decided by libm's sin or cos itself, exactly as the
-// sample-by-sample computation does, so the masks are the same bit for bit.
+// reduce this way, is decided by SineBit or CosineBit, the functions of the
+// sample-by-sample computation, so the masks are the same bit for bit.
 
 namespace {
 
@@ -33,18 +34,6 @@ constexpr double Margin = 1e-9;
 
 constexpr int HalfSamples = HalfMaskSize * 8;
 
-// fn(x) > Precision the plain way. Kept out of line so that a sine and a
-// cosine of the same x stay two calls, as in the plain computation.
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-std::uint8_t ExactBit(double (*fn)(double), double x) {
-  return fn(x) > Precision ? 1 : 0;
-}
-
-double Sin(double x) { return std::sin(x); }
-double Cos(double x) { return std::cos(x); }
-
 }  // namespace
 
 void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask) {
@@ -57,17 +46,22 @@ void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask) {
     currentTime = currentTime + period;
   }
 
+  // The reduced phases, r = x - n * 2pi in [-pi, pi], with no branch.
+  double r[HalfSamples];
+  for (int k = 0; k < HalfSamples; ++k) {
+    const double n = (x[k] * InvTwoPi + Shifter) - Shifter;
+    r[k] = ((x[k] - n * C1) - n * C2) - n * C3;
+  }
+
   const double w = PI / 2 - std::asin(Precision);
   std::uint8_t sinValue = 0, cosValue = 0;
   for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
     for (int k = ByteCounter * 8; k < ByteCounter * 8 + 8; ++k) {
-      const double n = (x[k] * InvTwoPi + Shifter) - Shifter;
-      const double r = ((x[k] - n * C1) - n * C2) - n * C3;
-      const double fromSinCentre = std::fabs(r - PI / 2), fromCosCentre = std::fabs(r);
+      const double fromSinCentre = std::fabs(r[k] - PI / 2), fromCosCentre = std::fabs(r[k]);
       std::uint8_t sinFlag = fromSinCentre < w, cosFlag = fromCosCentre < w;
       const bool unsure = !(std::fabs(x[k]) < ReduceLimit);
-      if (unsure | (std::fabs(fromSinCentre - w) < Margin)) sinFlag = ExactBit(Sin, x[k]);
-      if (unsure | (std::fabs(fromCosCentre - w) < Margin)) cosFlag = ExactBit(Cos, x[k]);
+      if (unsure | (std::fabs(fromSinCentre - w) < Margin)) sinFlag = SineBit(x[k]);
+      if (unsure | (std::fabs(fromCosCentre - w) < Margin)) cosFlag = CosineBit(x[k]);
       sinValue = RLC(sinValue, sinFlag);
       cosValue = RLC(cosValue, cosFlag);
     }

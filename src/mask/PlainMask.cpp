@@ -7,15 +7,15 @@
 
 namespace {
 
-// Fills one half (64 bytes from out) with the bits of fn(phase) > Precision
-// at the times 0, period, period + period, ...; Value carries the byte being
-// assembled from one half to the next.
-void FillHalf(double (*fn)(double), long double frqTwoPi, double period, std::uint8_t& Value,
+// Fills one half (64 bytes from out) with the bits bit(phase) at the times 0,
+// period, period + period, ...; Value carries the byte being assembled from
+// one half to the next.
+void FillHalf(std::uint8_t (*bit)(double), long double frqTwoPi, double period, std::uint8_t& Value,
               std::uint8_t* out) {
   double currentTime = 0;
   for (std::uint16_t ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
     for (std::uint8_t BitCounter = 8; BitCounter >= 1; --BitCounter) {
-      const std::uint8_t Flag = fn(Phase(frqTwoPi, currentTime)) > Precision ? 1 : 0;
+      const std::uint8_t Flag = bit(Phase(frqTwoPi, currentTime));
       Value = RLC(Value, Flag);
       currentTime = currentTime + period;
     }
@@ -23,14 +23,14 @@ void FillHalf(double (*fn)(double), long double frqTwoPi, double period, std::ui
   }
 }
 
-double Sin(double x) { return std::sin(x); }
-double Cos(double x) { return std::cos(x); }
-
 }  // namespace
+
+std::uint8_t SineBit(double x) { return std::sin(x) > Precision ? 1 : 0; }
+std::uint8_t CosineBit(double x) { return std::cos(x) > Precision ? 1 : 0; }
 
 void CreateMaskPlain(std::uint16_t frq, double period, ToneMask mask) {
   const long double frqTwoPi = FrqTwoPi(frq);
   std::uint8_t Value = 0;
-  FillHalf(Sin, frqTwoPi, period, Value, mask);
-  FillHalf(Cos, frqTwoPi, period, Value, mask + HalfMaskSize);
+  FillHalf(SineBit, frqTwoPi, period, Value, mask);
+  FillHalf(CosineBit, frqTwoPi, period, Value, mask + HalfMaskSize);
 }

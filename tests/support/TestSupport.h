@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -94,4 +95,17 @@ inline std::string FirstRunReports(unsigned from, unsigned stop) {
   std::string s;
   for (unsigned f = from; f < stop; ++f) s += FirstRunReport(std::to_string(f) + ".asm");
   return s;
+}
+
+// ";период дискретизации " in code page 866: the period line up to its digits.
+inline const std::string PeriodHead =
+    ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
+// " мкс" in code page 866: the period line after its digits, without CR LF.
+inline const std::string PeriodTail = " \xAC\xAA\xE1";
+
+// The names in a directory.
+inline std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
 }
