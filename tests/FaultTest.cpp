@@ -14,10 +14,6 @@
 
 namespace {
 
-bool DefaultSweep() {
-  return begFreq == 1480 && endFreq == 1550 && Step == 1 && std::string(StartPath).empty() && !ConsoleUtf8;
-}
-
 unsigned Mode(const fs::path& p) {
   struct stat st;
   return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : ~0u;

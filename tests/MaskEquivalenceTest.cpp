@@ -51,7 +51,6 @@ TEST(MaskEquivalence, SamplesOnTheThresholdEdges) {
   const double pi = 3.141592653589793;
   const double a = std::asin(0.009);
   const double edges[] = {a, pi - a, pi / 2 - a, 3 * pi / 2 + a, 2 * pi + a, 7 * pi - a, 41 * pi / 2 - a};
-  int compared = 0;
   for (double edge : edges) {
     for (unsigned frq = 1; frq <= 400; frq += 3) {
       for (int k : {1, 7, 300, 511}) {
@@ -60,11 +59,9 @@ TEST(MaskEquivalence, SamplesOnTheThresholdEdges) {
         CreateMaskAt(static_cast<std::uint16_t>(frq), period, fast);
         CreateMaskPlain(static_cast<std::uint16_t>(frq), period, plain);
         EXPECT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << frq << " Hz, sample " << k << ", edge " << edge;
-        ++compared;
       }
     }
   }
-  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

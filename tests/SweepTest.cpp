@@ -10,11 +10,6 @@
 
 namespace {
 
-bool DefaultSweep() {
-  return begFreq == 1480 && endFreq == 1550 && Step == 1 && Diskret == 0.0001 &&
-         std::string(StartPath).empty() && std::string(LabelString) == "F_1477:\n" && !ConsoleUtf8;
-}
-
 std::string Name(unsigned f) { return std::to_string(f) + ".asm"; }
 
 class Sweep : public testing::Test {

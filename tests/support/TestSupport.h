@@ -11,7 +11,16 @@
 #include <sstream>
 #include <string>
 
+#include "Settings.h"
+
 namespace fs = std::filesystem;
+
+// Whether the tool was built with the default sweep, which the whole-run
+// tests expect; other builds are tested through the variants.
+inline bool DefaultSweep() {
+  return begFreq == 1480 && endFreq == 1550 && Step == 1 && Diskret == 0.0001 &&
+         std::string(StartPath).empty() && std::string(LabelString) == "F_1477:\n" && !ConsoleUtf8;
+}
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
