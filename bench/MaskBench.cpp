@@ -10,7 +10,7 @@
 #include <string>
 
 #include "mask/CreateMask.h"
-#include "mask/PlainMask.h"
+#include "PlainMask.h"
 #include "output/CreateFile.h"
 
 namespace {

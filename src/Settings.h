@@ -1,12 +1,15 @@
 // The program's built-in settings, fixed when it is built.
 //
 // The values come from the build's generated tonetab_settings.h (CMake cache
-// variables TONETAB_*); this header gives them their types and checks, when
-// compiling, the rules that keep the sweep finite and every buffer in bounds.
+// variables TONETAB_*, or the arguments of tonetab_add_tables); this header
+// gives them their types and checks, when compiling, the rules that keep the
+// sweep finite and every buffer in bounds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "Limits.h"
 #include "tonetab_settings.h"
 
 // First and last frequency of the sweep (inclusive) and the increment, Hz.
@@ -17,19 +20,31 @@ inline constexpr std::uint16_t Step = static_cast<std::uint16_t>(tonetab_generat
 inline constexpr double Diskret = tonetab_generated::Diskret;
 // Prefix put before every table file name, copied unchanged.
 inline constexpr const auto& StartPath = tonetab_generated::StartPath;
-// First line(s) of every table file; each "\n" goes out as CR LF.
+// First line(s) of every table file, in code page 866; each "\n" goes out
+// as CR LF.
 inline constexpr const auto& LabelString = tonetab_generated::LabelString;
 // Console texts in UTF-8 instead of code page 866.
 inline constexpr bool ConsoleUtf8 = tonetab_generated::ConsoleUtf8;
 
-// Longest file name the 128-character name buffers hold.
-inline constexpr unsigned NameMax = 127;
-// Most period digits the 128-character line buffer of the period line holds.
-inline constexpr unsigned PeriodDigitsMax = 99;
-
 namespace settings_check {
-constexpr unsigned Digits(unsigned long v) { return v < 10 ? 1 : 1 + Digits(v / 10); }
-constexpr unsigned long Length(const char* s) { return *s ? 1 + Length(s + 1) : 0; }
+constexpr std::size_t Digits(unsigned long v) {
+  std::size_t n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+constexpr std::size_t Length(const char* s) {
+  std::size_t n = 0;
+  while (s[n] != 0) ++n;
+  return n;
+}
+constexpr std::size_t LineEnds(const char* s) {
+  std::size_t n = 0;
+  for (; *s != 0; ++s) n += *s == '\n';
+  return n;
+}
 }  // namespace settings_check
 
 static_assert(tonetab_generated::begFreq <= 65535 && tonetab_generated::endFreq <= 65535 &&
@@ -38,10 +53,12 @@ static_assert(tonetab_generated::begFreq <= 65535 && tonetab_generated::endFreq 
 static_assert(tonetab_generated::Step >= 1, "TONETAB_STEP must be at least 1");
 static_assert(tonetab_generated::endFreq + tonetab_generated::Step <= 65535,
               "TONETAB_END_FREQ + TONETAB_STEP must be at most 65535, or the 16-bit sweep never ends");
-// Below 1e93 s the period has at most 93 + 6 = 99 digits in microseconds.
+// A double below 1e93 s has at most 93 + 6 = 99 digits in microseconds.
 static_assert(Diskret > 0 && Diskret < 1e93,
-              "TONETAB_DISKRET must be a positive finite number below 1e93");
-static_assert(settings_check::Length(tonetab_generated::StartPath) +
-                      settings_check::Digits(tonetab_generated::endFreq) + 4 <=
+              "TONETAB_DISKRET must round to a positive double below 1e93");
+static_assert(PeriodDigitsMax >= 99, "the period line must hold 99 digits");
+static_assert(settings_check::Length(StartPath) + settings_check::Digits(tonetab_generated::endFreq) + 4 <=
                   NameMax,
-              "TONETAB_START_PATH is too long: the longest table name must fit in 127 characters");
+              "TONETAB_START_PATH is too long: the longest table name must fit in 127 bytes");
+static_assert(settings_check::Length(LabelString) + settings_check::LineEnds(LabelString) <= LabelMax,
+              "TONETAB_LABEL is too long: at most 1024 bytes as written into a table");

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-void MakeTableName(char (&fName)[128], const char* prefix, std::uint16_t Freq) {
+void MakeTableName(char (&fName)[NameSize], const char* prefix, std::uint16_t Freq) {
   char digits[6];
   std::size_t d = sizeof digits;
   digits[--d] = 0;

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// Writes into fName (128 characters, borrowed) prefix, the decimal digits of
-// Freq and ".asm" ("1480.asm" with an empty prefix). The built-in settings
-// guarantee the name fits; a longer one is cut at 127 characters.
-void MakeTableName(char (&fName)[128], const char* prefix, std::uint16_t Freq);
+#include "Limits.h"
+
+// Writes into fName (borrowed) prefix, the decimal digits of Freq and ".asm"
+// ("1480.asm" with an empty prefix). The built-in settings guarantee the
+// name fits; a longer one is cut at NameMax bytes.
+void MakeTableName(char (&fName)[NameSize], const char* prefix, std::uint16_t Freq);

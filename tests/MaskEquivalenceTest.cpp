@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "mask/CreateMask.h"
-#include "mask/PlainMask.h"
+#include "PlainMask.h"
 
 namespace {
 

@@ -8,15 +8,13 @@
 #include <string>
 
 #include "Settings.h"
+#include "TestSupport.h"
 #include "output/PrintErr.h"
 
 namespace {
 
 std::string Printed(std::int16_t code) {
-  testing::internal::CaptureStdout();
-  PrintErr(code);
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
+  return ConsoleOf([&] { PrintErr(code); });
 }
 
 // "Непонятная error " in the console encoding.

@@ -38,9 +38,8 @@ std::string DataLines(std::uint16_t frq, double period) {
   TempDir dir;
   ToneMask mask;
   CreateMaskAt(frq, period, mask);
-  testing::internal::CaptureStdout();
-  const int written = CreateFile((dir / "expected.asm").c_str(), mask);
-  testing::internal::GetCapturedStdout();
+  int written = 0;
+  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask); });
   EXPECT_EQ(written, 1);
   return After(ReadFile(dir / "expected.asm"), 2);
 }

@@ -31,10 +31,7 @@ struct FixtureMask {
 };
 
 std::string Call(const fs::path& name, const ToneMask mask, int* result) {
-  testing::internal::CaptureStdout();
-  *result = CreateFile(name.c_str(), mask);
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
+  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask); });
 }
 
 bool DefaultSettings() {

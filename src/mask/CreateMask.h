@@ -10,5 +10,12 @@
 // when the sine or cosine of its phase lies above 0.009.
 void CreateMask(std::uint16_t frq, ToneMask mask);
 
-// The same at any sampling period in seconds.
-void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask);
+// How a mask's samples were decided.
+struct MaskStats {
+  unsigned redone = 0;       // phases near an edge, decided from the exact phase
+  unsigned libmDecided = 0;  // of those, phases left to libm (expected: none)
+};
+
+// The same at any finite sampling period of at least 0 seconds; stats
+// (borrowed, may be null) adds up how the samples were decided.
+void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask, MaskStats* stats = nullptr);

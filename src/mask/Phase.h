@@ -1,29 +1,60 @@
-// The phase of a tone sample, computed the one way every mask uses.
+// The phase of a tone sample, computed the one way every mask uses:
+// 2.0 * PI, then frq times that, then times currentTime, both products
+// rounded to a 64-bit significand (to nearest, ties to even), then the
+// result rounded once more, to double.
 #pragma once
 
 #include <cfloat>
 #include <cstdint>
 
-// The products are carried in 64-bit-significand extended precision and every
-// double sum is rounded to double; a host without either would compute other
-// masks, so it does not build.
-static_assert(LDBL_MANT_DIG == 64, "long double must have a 64-bit significand (x87 extended)");
-static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double");
+#include "mask/Extended.h"
+
+// Arithmetic that would change the tables is refused when compiling.
+#if defined(__FAST_MATH__)
+#error "tonetab must not be built with -ffast-math: it changes the floating-point results the tables depend on"
+#endif
+#if defined(__ASSOCIATIVE_MATH__) || defined(__RECIPROCAL_MATH__)
+#error "tonetab must not be built with -funsafe-math-optimizations, -fassociative-math or -freciprocal-math: they change the floating-point results the tables depend on"
+#endif
+#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "tonetab must not be built with -ffinite-math-only: it changes the floating-point results the tables depend on"
+#endif
+#if defined(__NO_SIGNED_ZEROS__)
+#error "tonetab must not be built with -fno-signed-zeros: it changes the floating-point results the tables depend on"
+#endif
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "tonetab needs double arithmetic evaluated in double (FLT_EVAL_METHOD 0; on 32-bit x86 build with -msse2 -mfpmath=sse, not -mfpmath=387)"
+#endif
+
+// The host's long double is the x87 format, and nothing else differs: the
+// products can be left to the hardware. Everywhere else (and with
+// TONETAB_SOFT_EXTENDED) they are computed in integer arithmetic.
+#if !defined(TONETAB_SOFT_EXTENDED) && LDBL_MANT_DIG == 64 && !defined(_WIN32) && \
+    (defined(__x86_64__) || defined(__i386__))
+#define TONETAB_NATIVE_EXTENDED 1
+#else
+#define TONETAB_NATIVE_EXTENDED 0
+#endif
 
 // The double nearest to pi, and the decision threshold of a sample.
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double Precision = 0.009;
 
-// frq * (2.0 * PI): first 2.0 * PI (the factor a single-precision 2), then frq
-// times that, both in extended precision.
-inline long double FrqTwoPi(std::uint16_t frq) {
+#if TONETAB_NATIVE_EXTENDED
+// The phase rule in the x87's own extended precision.
+inline double NativePhase(std::uint16_t frq, double currentTime) {
   const float factor = 2.0f;
   const long double twoPi = static_cast<long double>(factor) * static_cast<long double>(PI);
-  return static_cast<long double>(frq) * twoPi;
-}
-
-// The phase at currentTime: frqTwoPi * currentTime in extended precision,
-// rounded once to double.
-inline double Phase(long double frqTwoPi, double currentTime) {
+  const long double frqTwoPi = static_cast<long double>(frq) * twoPi;
   return static_cast<double>(frqTwoPi * static_cast<long double>(currentTime));
+}
+#endif
+
+// The phase of frq Hz at currentTime seconds, the same double on every host.
+inline double Phase(std::uint16_t frq, double currentTime) {
+#if TONETAB_NATIVE_EXTENDED
+  return NativePhase(frq, currentTime);
+#else
+  return ExtendedPhase(frq, currentTime);
+#endif
 }

@@ -19,6 +19,8 @@ inline constexpr auto Err_WriteFile = Console(u8"Ошибка записи фа�
 inline constexpr auto Msg_Deleting = Console(u8"\nDeleting:\t%s\n");
 // Printed last after a complete sweep.
 inline constexpr auto Msg_Done = Console(u8"О.К.\n");
+// The one line on standard error when standard output could not be written.
+inline constexpr auto Err_Console = CrLf("tonetab: standard output could not be written; the report above is incomplete\n");
 
 static_assert(Err_OpenFile.ok && Err_WriteFile.ok && Msg_Deleting.ok && Msg_Done.ok,
               "a console text has a character code page 866 lacks");

@@ -1,7 +1,7 @@
 #include "output/PrintErr.h"
 
 #include <cerrno>
-#include <cstdio>
+#include "output/Console.h"
 
 #include "output/Messages.h"
 
@@ -65,11 +65,11 @@ const CodeText Texts[TopCode + 1] = {
 void PrintErr(std::int16_t aaa) {
   const std::uint16_t code = static_cast<std::uint16_t>(aaa);
   if (code <= TopCode && Texts[code].first != nullptr) {
-    std::fputs(Texts[code].first, stdout);
-    if (Texts[code].second != nullptr) std::fputs(Texts[code].second, stdout);
+    ConsolePuts(Texts[code].first);
+    if (Texts[code].second != nullptr) ConsolePuts(Texts[code].second);
     return;
   }
-  std::printf(Err_Unknown.s, static_cast<int>(aaa));
+  ConsolePrintNumber(Err_Unknown.s, aaa);
 }
 
 std::int16_t ErrnoToCode(int err) {

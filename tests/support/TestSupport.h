@@ -2,6 +2,7 @@
 // strings, the built tool run in a directory with its console captured.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "Settings.h"
+#include "output/Console.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +59,15 @@ inline std::string ReadFile(const fs::path& p) {
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// What the library's console report gets while call() runs in this process.
+template <typename Call>
+std::string ConsoleOf(Call call) {
+  testing::internal::CaptureStdout();
+  call();
+  ConsoleFlush();
+  return testing::internal::GetCapturedStdout();
 }
 
 struct RunResult {

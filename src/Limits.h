@@ -1,0 +1,23 @@
+// The sizes of the program's fixed buffers, one constant per limit. The
+// settings are checked against the same limits when configuring
+// (cmake/TonetabSettings.cmake) and again when compiling (Settings.h).
+#pragma once
+
+#include <cstddef>
+
+#include "mask/ToneMask.h"
+
+// Longest table name, and the buffers that hold one with its NUL.
+inline constexpr std::size_t NameMax = 127;
+inline constexpr std::size_t NameSize = NameMax + 1;
+// A temporary beside a table: "." + the table's own name + ".tmp".
+inline constexpr std::size_t TempNameSize = NameSize + 5;
+// The period line: 22 bytes before the digits, 6 after (" мкс", CR LF).
+inline constexpr std::size_t LineSize = 128;
+inline constexpr std::size_t PeriodDigitsMax = LineSize - 22 - 6 - 1;
+// Longest label as written into a table (code page 866, CR LF line ends).
+inline constexpr std::size_t LabelMax = 1024;
+// A data line: TAB TAB "db" TAB "0", two hexadecimal digits at most, "h", CR LF.
+inline constexpr std::size_t DataLineMax = 11;
+// A whole table: the label, the period line, the data lines.
+inline constexpr std::size_t TableSize = LabelMax + LineSize + ToneMaskSize * DataLineMax;

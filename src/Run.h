@@ -1,0 +1,11 @@
+// The start and the end of a run, around the sweep.
+#pragma once
+
+// Sets the process up for the sweep (signals, standard output, console).
+void StartRun();
+
+// Writes out the console report and answers the exit status: status (0 for
+// a complete sweep, 5 for a table that could not be produced), except that
+// a complete sweep whose report could not be written to standard output
+// answers 4; either way that failure is told in one line on standard error.
+int EndRun(int status);
