@@ -25,15 +25,18 @@ U128 Mul64(std::uint64_t a, std::uint64_t b) {
 }
 
 int HighBit(U128 v) {  // index of the highest set bit; v is not 0
-  int n = 127;
+  int n = 0;
   std::uint64_t w = v.hi;
   if (w == 0) {
     w = v.lo;
-    n = 63;
+  } else {
+    n = 64;
   }
-  while (!(w >> 63)) {
-    w <<= 1;
-    --n;
+  for (int step = 32; step > 0; step /= 2) {
+    if (w >> step) {
+      w >>= step;
+      n += step;
+    }
   }
   return n;
 }

@@ -26,11 +26,16 @@
 #error "tonetab needs double arithmetic evaluated in double (FLT_EVAL_METHOD 0; on 32-bit x86 build with -msse2 -mfpmath=sse, not -mfpmath=387)"
 #endif
 
-// The host's long double is the x87 format, and nothing else differs: the
-// products can be left to the hardware. Everywhere else (and with
-// TONETAB_SOFT_EXTENDED) they are computed in integer arithmetic.
-#if !defined(TONETAB_SOFT_EXTENDED) && LDBL_MANT_DIG == 64 && !defined(_WIN32) && \
-    (defined(__x86_64__) || defined(__i386__))
+// Where the host's long double is the x87 format (and no runtime may have
+// changed the x87's precision, as Windows runtimes do), the products can be
+// left to the hardware. Everywhere else, and with TONETAB_SOFT_EXTENDED,
+// they are computed in integer arithmetic.
+#if LDBL_MANT_DIG == 64 && !defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
+#define TONETAB_HAS_X87 1
+#else
+#define TONETAB_HAS_X87 0
+#endif
+#if TONETAB_HAS_X87 && !defined(TONETAB_SOFT_EXTENDED)
 #define TONETAB_NATIVE_EXTENDED 1
 #else
 #define TONETAB_NATIVE_EXTENDED 0
@@ -40,7 +45,7 @@
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double Precision = 0.009;
 
-#if TONETAB_NATIVE_EXTENDED
+#if TONETAB_HAS_X87
 // The phase rule in the x87's own extended precision.
 inline double NativePhase(std::uint16_t frq, double currentTime) {
   const float factor = 2.0f;
