@@ -33,9 +33,14 @@ void Masks(benchmark::State& state, double period) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_CreateMask(benchmark::State& state) { Masks<CreateMaskAt>(state, 0.0001); }
-void BM_CreateMask44k(benchmark::State& state) { Masks<CreateMaskAt>(state, 1.0 / 44100); }
-void BM_CreateMaskPlain(benchmark::State& state) { Masks<CreateMaskPlain>(state, 0.0001); }
+void Fast(std::uint16_t frq, double period, ToneMask mask) { CreateMaskAt(frq, period, mask); }
+void Plain(std::uint16_t frq, double period, ToneMask mask) { CreateMaskPlain(frq, period, mask); }
+
+void BM_CreateMask(benchmark::State& state) { Masks<Fast>(state, 0.0001); }
+void BM_CreateMask44k(benchmark::State& state) { Masks<Fast>(state, 1.0 / 44100); }
+// A long period, where more samples are decided from the exact phase.
+void BM_CreateMaskLongPeriod(benchmark::State& state) { Masks<Fast>(state, 123.456789); }
+void BM_CreateMaskPlain(benchmark::State& state) { Masks<Plain>(state, 0.0001); }
 
 // One table written, the earlier one deleted first, in a directory of its own.
 void BM_CreateFile(benchmark::State& state) {
@@ -60,5 +65,6 @@ void BM_CreateFile(benchmark::State& state) {
 
 BENCHMARK(BM_CreateMask);
 BENCHMARK(BM_CreateMask44k);
+BENCHMARK(BM_CreateMaskLongPeriod);
 BENCHMARK(BM_CreateMaskPlain);
 BENCHMARK(BM_CreateFile);

@@ -1,11 +1,10 @@
 #include "mask/CreateMask.h"
 
-#include <cmath>
-
 #include "Settings.h"
+#include "mask/Classify.h"
 #include "mask/ExactBits.h"
 #include "mask/Phase.h"
-#include "mask/RLC.h"
+#include "mask/SampleTimes.h"
 
 // A sample's bit says only where its phase x lies within the turn. With
 // X = x / 2pi modulo 1 and a = asin(Precision) / 2pi:
@@ -13,10 +12,10 @@
 //   cos x > Precision  exactly when  |X| < W  (X taken in [-1/2, 1/2)),
 // W = 1/4 - a. The sine and cosine halves sample the same times, so one
 // phase serves both. Most samples are decided from u = frq * t in plain
-// double arithmetic, reduced by rounding (X is about u - round u); the few
-// within Margin(u) of an edge are decided again from the exact phase
-// (Phase, then ExactBits), so the masks are the same bit for bit as the
-// sample-by-sample rule on every host.
+// double arithmetic, reduced by rounding (X is about r = u - round u:
+// Classify); the few within the margin M of an edge are decided again from
+// the exact phase (Phase, then ExactBits), so the masks are the same bit for
+// bit as the sample-by-sample rule, on every host.
 //
 // The margin. Let t be a sample time and x = Phase(frq, t).
 //  - x = 2 PI frq t (1 + e1)(1 + e2)(1 + e3), |e1|, |e2| <= 2^-64 (the two
@@ -25,70 +24,47 @@
 //    of frq t (a subnormal x adds at most 2^-1075).
 //  - u = frq * t is within 2^-53 frq t of frq t, and u - round(u) is exact.
 //  - |r - 1/4| is computed within 2^-54, |r| exactly; W is within 8.4e-18
-//    of 1/4 - a.
-// The sum is below u 2.62e-16 + 6.4e-17 < u 2^-51 + 2^-52 = Margin(u), with
-// room for the rounding of Margin itself. Where u >= 2^40 the margin would
-// reach 2^-11, half of a; every such sample is redone exactly.
-
-// Keeps the compiler from fusing or reordering the double arithmetic below
-// (the build also passes -ffp-contract=off).
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#endif
+//    of 1/4 - a, and W - M, W + M within 2^-56 of their values.
+// With U the largest u of the mask (the times only grow), the sum is below
+// U 2.62e-16 + 7.8e-17 < U 2^-51 + 2^-52 = M, with room for the rounding of
+// M itself. A sample is decided fast only when its |r - 1/4| and |r| are
+// both at least M from W. Where U >= 2^40 the margin would reach 2^-11, half
+// of a, and the reduction to [-1/2, 1/2] could put X in the wrong turn: all
+// of such a mask is decided from the exact phases.
 
 namespace {
 
-// 1/4 - asin(Precision) / 2pi, the double nearest to it.
-constexpr double W = 0x1.fd1100abb575ep-3;
-// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 to an integer.
-constexpr double Shifter = 0x1.8p52;
-// Beyond this u the margin is too wide to be of use.
+// From this U on the margin is too wide to be of use.
 constexpr double FastLimit = 0x1p40;
-
-constexpr int HalfSamples = HalfMaskSize * 8;
 
 }  // namespace
 
 void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask, MaskStats* stats) {
-  // The times of the 512 samples of each half: repeated double sums.
   double t[HalfSamples];
-  double currentTime = 0;
-  for (int k = 0; k < HalfSamples; ++k) {
-    t[k] = currentTime;
-    currentTime = currentTime + period;
-  }
-
-  // Each sample's two bits (1: sine, 2: cosine) and whether either is near
-  // an edge, in a loop without branches.
+  SampleTimes(period, t);
   const double f = frq;
-  std::uint8_t flags[HalfSamples];
-  std::uint8_t unsure[HalfSamples];
-  for (int k = 0; k < HalfSamples; ++k) {
-    const double u = f * t[k];
-    const double r = u - ((u + Shifter) - Shifter);
-    const double fromSinCentre = std::fabs(r - 0.25), fromCosCentre = std::fabs(r);
-    const double margin = u * 0x1p-51 + 0x1p-52;
-    flags[k] = static_cast<std::uint8_t>((fromSinCentre < W) | ((fromCosCentre < W) << 1));
-    unsure[k] = static_cast<std::uint8_t>((std::fabs(fromSinCentre - W) < margin) |
-                                          (std::fabs(fromCosCentre - W) < margin) | !(u < FastLimit));
+  const double U = f * t[HalfSamples - 1];
+  std::uint8_t unsure[HalfMaskSize];
+  if (U < FastLimit) {
+    if (!Classify(t, f, U * 0x1p-51 + 0x1p-52, mask, unsure)) return;
+  } else {
+    for (std::uint8_t& u : unsure) u = 0xFF;
   }
 
   unsigned redone = 0, libmDecided = 0;
-  for (int k = 0; k < HalfSamples; ++k) {
-    if (unsure[k]) {
-      flags[k] = ExactBits(Phase(frq, t[k]), &libmDecided);
+  for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
+    if (unsure[ByteCounter] == 0) continue;
+    for (int BitCounter = 0; BitCounter < 8; ++BitCounter) {
+      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> BitCounter);
+      if ((unsure[ByteCounter] & bit) == 0) continue;
+      const std::uint8_t flags = ExactBits(Phase(frq, t[ByteCounter * 8 + BitCounter]), &libmDecided);
+      const auto set = [bit](std::uint8_t& byte, bool on) {
+        byte = static_cast<std::uint8_t>(on ? byte | bit : byte & ~bit);
+      };
+      set(mask[ByteCounter], flags & 1);
+      set(mask[HalfMaskSize + ByteCounter], flags & 2);
       ++redone;
     }
-  }
-
-  std::uint8_t sinValue = 0, cosValue = 0;
-  for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
-    for (int k = ByteCounter * 8; k < ByteCounter * 8 + 8; ++k) {
-      sinValue = RLC(sinValue, flags[k] & 1);
-      cosValue = RLC(cosValue, flags[k] >> 1);
-    }
-    mask[ByteCounter] = sinValue;
-    mask[HalfMaskSize + ByteCounter] = cosValue;
   }
   if (stats != nullptr) {
     stats->redone += redone;

@@ -1,0 +1,33 @@
+// The fast decision of a mask's samples, and the samples it leaves open.
+#pragma once
+
+#include <cstdint>
+
+#include "mask/SampleTimes.h"
+#include "mask/ToneMask.h"
+
+// Fills mask with the sine and cosine bits of the samples at the times t of
+// f Hz as decided in plain double arithmetic, taking every sample whose
+// distance from a threshold edge is below M (in turns) as unsure: unsure[b]
+// gets the unsure samples of bytes b and 64 + b, the earliest in bit 7.
+// Answers whether there are any. M must bound the error of the arithmetic
+// (see CreateMask.cpp); the unsure bits of mask are left to the caller.
+// Classify uses the fastest of the versions below that the processor runs;
+// each gives the same bytes.
+bool Classify(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
+              std::uint8_t (&unsure)[HalfMaskSize]);
+
+bool ClassifyPortable(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
+                      std::uint8_t (&unsure)[HalfMaskSize]);
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TONETAB_X86_VECTORS 1
+// Two samples at a time (SSE2, on every x86-64), and four (AVX2: only where
+// CpuHasAvx2()).
+bool ClassifySse2(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
+                  std::uint8_t (&unsure)[HalfMaskSize]);
+bool ClassifyAvx2(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
+                  std::uint8_t (&unsure)[HalfMaskSize]);
+bool CpuHasAvx2();
+#else
+#define TONETAB_X86_VECTORS 0
+#endif
