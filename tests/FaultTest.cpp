@@ -26,7 +26,20 @@ struct Fault {
   std::string console;
   int status;
   std::function<void(const TempDir&)> check;
+  std::string stdoutRedirect = "";
+  std::string errors = "";
 };
+
+// Every file of a directory named like a table is a whole one.
+void ExpectOnlyWholeTables(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".asm") == 0)
+      EXPECT_TRUE(WholeDefaultTable(ReadFile(e.path()))) << name;
+  }
+}
+
+const std::string ConsoleFailed = "tonetab: standard output could not be written; the report above is incomplete\r\n";
 
 const std::string Precious = "precious table, keep\r\n";
 
@@ -35,10 +48,47 @@ TEST(Faults, OnTheRealProgram) {
   const Fault faults[] = {
       {"file-size limit: the first table cannot be written in full",
        [](const TempDir&) {},
-       "trap '' XFSZ; ulimit -f 1;",
+       "ulimit -f 1;",
        FirstRunReport("1480.asm") + WriteFailure("1480.asm"),
        5,
-       [](const TempDir& dir) { EXPECT_EQ(Names(dir.path()).size(), 0u) << "the short table must be removed"; }},
+       [](const TempDir& dir) { EXPECT_EQ(Names(dir.path()).size(), 0u) << "no short table, no temporary"; }},
+
+      {"file-size limit over an earlier run: the earlier table goes, no short one comes",
+       [](const TempDir& dir) {
+         ASSERT_EQ(RunTool(dir.path(), TONETAB_EXE).status, 0);
+       },
+       "ulimit -f 1;",
+       WriteFailure("1480.asm"),
+       5,
+       [](const TempDir& dir) {
+         EXPECT_FALSE(fs::exists(dir / "1480.asm"));
+         EXPECT_EQ(Names(dir.path()).size(), 70u);
+         ExpectOnlyWholeTables(dir.path());
+       }},
+
+      {"standard output full: every table, status 4, one line on standard error",
+       [](const TempDir&) {},
+       "",
+       "",
+       4,
+       [](const TempDir& dir) {
+         EXPECT_EQ(Names(dir.path()).size(), 71u);
+         ExpectOnlyWholeTables(dir.path());
+       },
+       "> /dev/full",
+       ConsoleFailed},
+
+      {"standard output closed: the same, and no table written through descriptor 1",
+       [](const TempDir&) {},
+       "",
+       "",
+       4,
+       [](const TempDir& dir) {
+         EXPECT_EQ(Names(dir.path()).size(), 71u);
+         ExpectOnlyWholeTables(dir.path());
+       },
+       ">&-",
+       ConsoleFailed},
 
       {"read-only table is kept",
        [](const TempDir& dir) {
@@ -106,9 +156,10 @@ TEST(Faults, OnTheRealProgram) {
     TempDir dir;
     fault.setUp(dir);
     const fs::path work = fs::exists(dir / "work") ? dir / "work" : dir.path();
-    const RunResult run = RunTool(work, TONETAB_EXE, fault.shellPrefix);
+    const RunResult run = RunTool(work, TONETAB_EXE, fault.shellPrefix, fault.stdoutRedirect);
     EXPECT_EQ(run.console, fault.console);
     EXPECT_EQ(run.status, fault.status);
+    EXPECT_EQ(run.errors, fault.errors);
     fault.check(dir);
   }
 }

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "TestSupport.h"
 #include "mask/CreateMask.h"
 #include "output/CreateFile.h"
+#include "output/TableText.h"
 
 namespace {
 
@@ -134,6 +142,77 @@ TEST(Variants, Utf8Console) {
             "\xD0\xBE\xD1\x82\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD0\xB8\xD1\x8F "
             "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0 1481.asm\r\n");
   EXPECT_EQ(blocked.status, 5);
+}
+
+// The whole table of frq Hz with the default label and period.
+std::string DefaultTable(std::uint16_t frq) {
+  char head[LabelMax + LineSize];
+  const std::size_t headLen = TableHead("F_1477:\n", 0.0001, head);
+  ToneMask mask;
+  CreateMaskAt(frq, 0.0001, mask);
+  char table[TableSize];
+  return std::string(table, TableText(head, headLen, mask, table));
+}
+
+// Starts exe in dir with its console thrown away; answers the process.
+pid_t Start(const std::string& exe, const fs::path& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// A long sweep killed by a signal, on a first run and over an earlier run:
+// it ends by that signal, every file under a table's name is that table
+// whole, and nothing else is left (after SIGKILL, at most a hidden
+// temporary that does not end in .asm).
+TEST(Variants, LongSweep) {
+  const std::string exe = Exe("LongSweep");
+  struct Case {
+    int sig;
+    bool rerun;
+    int afterMs;
+  };
+  const Case cases[] = {{SIGINT, false, 150},  {SIGINT, true, 250},  {SIGTERM, false, 300}, {SIGTERM, true, 120},
+                        {SIGHUP, false, 200},  {SIGHUP, true, 350},  {SIGKILL, false, 180}, {SIGKILL, true, 280}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("signal " + std::to_string(c.sig) + (c.rerun ? ", over an earlier run" : ", first run"));
+    TempDir dir;
+    if (c.rerun) ASSERT_EQ(RunTool(dir.path(), exe).status, 0);
+    const pid_t pid = Start(exe, dir.path());
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    kill(pid, c.sig);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    if (WIFEXITED(raw) && WEXITSTATUS(raw) == 0) {
+      ADD_FAILURE() << "the sweep ended before the signal came; nothing was tested";
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(raw));
+    EXPECT_EQ(WTERMSIG(raw), c.sig);
+    std::size_t tables = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      const std::size_t dot = name.find(".asm");
+      const bool tableName = dot != std::string::npos && dot + 4 == name.size() && dot > 0 &&
+                             name.find_first_not_of("0123456789") == dot;
+      if (tableName) {
+        ++tables;
+        EXPECT_EQ(ReadFile(e.path()), DefaultTable(static_cast<std::uint16_t>(std::stoul(name)))) << name;
+      } else if (c.sig == SIGKILL) {
+        EXPECT_TRUE(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) << name;
+      } else {
+        ADD_FAILURE() << "left behind: " << name;
+      }
+    }
+    if (!c.rerun) EXPECT_LT(tables, 30000u);
+  }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST(CreateFile, WritesTheTableByteForByte) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(console, FirstRunReport((dir / "7.asm").string()));
   EXPECT_EQ(ReadFile(dir / "7.asm"), "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + "\r\n" + FixtureMask::Lines());
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"7.asm"}) << "nothing but the table";
 }
 
 TEST(CreateFile, ReplacesAnEarlierTableSilently) {
@@ -62,14 +63,29 @@ TEST(CreateFile, ReplacesAnEarlierTableSilently) {
   EXPECT_EQ(table, "F_1477:\r\n" + PeriodHead + "100" + PeriodTail + "\r\n" + FixtureMask::Lines());
 }
 
-TEST(CreateFile, RefusesANameLongerThan127Characters) {
+// A name of 127 bytes is the longest the program takes; 128 is refused
+// before anything is touched.
+TEST(CreateFile, NamesUpTo127Bytes) {
   TempDir dir;
-  const std::string longName = (dir / std::string(128, 'a')).string();
+  const std::string base = (dir.path() / "").string();
+  ASSERT_LT(base.size(), 100u);
   FixtureMask fixture;
-  int result = 1;
-  EXPECT_EQ(Call(longName, fixture.mask, &result), OpenFailure(longName));
-  EXPECT_EQ(result, 0);
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  for (std::size_t length : {127, 128}) {
+    const std::string name = base + std::string(length - base.size() - 4, 'a') + ".asm";
+    ASSERT_EQ(name.size(), length);
+    int result = -1;
+    const std::string console = Call(name, fixture.mask, &result);
+    if (length == 127) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(console, FirstRunReport(name));
+      EXPECT_TRUE(fs::is_regular_file(name));
+      fs::remove(name);
+    } else {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(console, OpenFailure(name));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path())) << length;
+  }
 }
 
 unsigned OpenDescriptors() {

@@ -28,13 +28,15 @@
 // With U the largest u of the mask (the times only grow), the sum is below
 // U 2.62e-16 + 7.8e-17 < U 2^-51 + 2^-52 = M, with room for the rounding of
 // M itself. A sample is decided fast only when its |r - 1/4| and |r| are
-// both at least M from W. Where U >= 2^40 the margin would reach 2^-11, half
-// of a, and the reduction to [-1/2, 1/2] could put X in the wrong turn: all
-// of such a mask is decided from the exact phases.
+// both at least M from W. (A sample near r = +-1/2 whose X lies in the next
+// turn is no trouble: no edge lies within a of +-1/2.) From U = 2^40 on, the
+// margin is 2^-11 or more and few samples could be decided fast anyway: all
+// of such a mask is decided from the exact phases, which also keeps u below
+// 2^51, where the reduction by rounding holds.
 
 namespace {
 
-// From this U on the margin is too wide to be of use.
+// From this U on the fast decision is not tried.
 constexpr double FastLimit = 0x1p40;
 
 }  // namespace

@@ -70,24 +70,48 @@ std::string ConsoleOf(Call call) {
   return testing::internal::GetCapturedStdout();
 }
 
+// ";период дискретизации " in code page 866: the period line up to its digits.
+inline std::string PeriodHeadBytes() {
+  return ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
+}
+// " мкс" in code page 866: the period line after its digits, without CR LF.
+inline std::string PeriodTailBytes() { return " \xAC\xAA\xE1"; }
+
 struct RunResult {
   int status = -1;  // exit status, or -1 when the tool did not exit normally
   std::string console;
+  std::string errors;  // what went to standard error
 };
 
 // Runs exe with dir as its working directory; shellPrefix is put before the
-// command in the child shell that system() starts (for "ulimit -f 1;" and the like). The console
-// goes to a file beside dir, not into it.
-inline RunResult RunTool(const fs::path& dir, const std::string& exe, const std::string& shellPrefix = "") {
+// command in the child shell that system() starts (for "ulimit -f 1;" and
+// the like). Standard output goes to a file beside dir, not into it, unless
+// stdoutRedirect says where instead ("> /dev/full", ">&-"); standard error
+// goes to a file beside dir.
+inline RunResult RunTool(const fs::path& dir, const std::string& exe, const std::string& shellPrefix = "",
+                         const std::string& stdoutRedirect = "") {
   const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
-  const std::string cmd = "cd '" + dir.string() + "' && " + shellPrefix + " '" + exe + "' > '" +
-                          console.string() + "'";
+  const fs::path errors = dir.parent_path() / (dir.filename().string() + ".errors");
+  const std::string out = stdoutRedirect.empty() ? "> '" + console.string() + "'" : stdoutRedirect;
+  const std::string cmd =
+      "cd '" + dir.string() + "' && " + shellPrefix + " '" + exe + "' " + out + " 2> '" + errors.string() + "'";
   const int raw = std::system(cmd.c_str());
   RunResult r;
   if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
   r.console = ReadFile(console);
+  r.errors = ReadFile(errors);
   fs::remove(console);
+  fs::remove(errors);
   return r;
+}
+
+// Whether table is a whole table of the default settings: the label, the
+// period line, 128 data lines, nothing more.
+inline bool WholeDefaultTable(const std::string& table) {
+  if (table.rfind("F_1477:\r\n" + PeriodHeadBytes() + "100" + PeriodTailBytes() + "\r\n", 0) != 0) return false;
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i + 1 < table.size(); ++i) lines += table[i] == '\r' && table[i + 1] == '\n';
+  return lines == 130 && table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0;
 }
 
 // The console report of a first run for one table: the deletion of a file
@@ -117,11 +141,8 @@ inline std::string FirstRunReports(unsigned from, unsigned stop) {
   return s;
 }
 
-// ";период дискретизации " in code page 866: the period line up to its digits.
-inline const std::string PeriodHead =
-    ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
-// " мкс" in code page 866: the period line after its digits, without CR LF.
-inline const std::string PeriodTail = " \xAC\xAA\xE1";
+inline const std::string PeriodHead = PeriodHeadBytes();
+inline const std::string PeriodTail = PeriodTailBytes();
 
 // The names in a directory.
 inline std::set<std::string> Names(const fs::path& dir) {
