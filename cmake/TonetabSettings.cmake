@@ -45,11 +45,12 @@ set(_TONETAB_CP866
   0x440 0x441 0x442 0x443 0x444 0x445 0x446 0x447 0x448 0x449 0x44a 0x44b 0x44c 0x44d 0x44e 0x44f
   0x401 0x451 0x404 0x454 0x407 0x457 0x40e 0x45e 0xb0 0x2219 0xb7 0x221a 0x2116 0xa4 0x25a0 0xa0)
 
-# Records a refusal in the caller's _tt_refused.
-macro(_tonetab_refuse names value rule)
+# Records a refusal in the caller's _tt_refused. (A function, not a macro:
+# a macro would read escapes such as \n in the value again.)
+function(_tonetab_refuse names value rule)
   message(SEND_ERROR "${_tt_context}: ${names} = \"${value}\" is refused: ${rule}")
-  set(_tt_refused TRUE)
-endmacro()
+  set(_tt_refused TRUE PARENT_SCOPE)
+endfunction()
 
 # A whole number from 0 to 65535 in _tt_<name>; sets _tt_<name>_N to its
 # value without leading zeros.

@@ -8,17 +8,20 @@ set(case_number 0)
 
 # Runs one configure with the -D arguments in ARGN; sets rc and out (stdout
 # and stderr, whitespace runs made one space, as CMake wraps its messages).
-macro(configure_case)
+function(configure_case)
   math(EXPR case_number "${case_number} + 1")
+  set(case_number ${case_number} PARENT_SCOPE)
   set(bin "${WORK}/case${case_number}")
   file(REMOVE_RECURSE "${bin}")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${bin}" -DTONETAB_TESTS=OFF
-            "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}" ${ARGN}
+            "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}" ${GENERATOR_ARGS} ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "[ \t\r\n]+" " " out "${out}")
   file(REMOVE_RECURSE "${bin}")
-endmacro()
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
 
 macro(fail_case what)
   list(APPEND failures "${what}")
@@ -54,9 +57,29 @@ function(accepted warn)
   set(case_number ${case_number} PARENT_SCOPE)
 endfunction()
 
+# The configure must fail with a message holding <text>.
+function(refused_with text)
+  configure_case(${ARGN})
+  string(FIND "${out}" "${text}" at)
+  if(rc EQUAL 0)
+    fail_case("${ARGN}: configured, but must be refused")
+  elseif(at EQUAL -1)
+    fail_case("${ARGN}: refused without saying \"${text}\"")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+  set(case_number ${case_number} PARENT_SCOPE)
+endfunction()
+
 string(REPEAT "a" 119 path119)
 string(REPEAT "a" 120 path120)
 string(REPEAT "ю" 60 path60cyr)
+# The largest decimal that rounds to a double below 1e93, and the next one.
+set(period_max "999999999999999985481252355961088361504800820607985385156781456515834793160889106984758935552")
+set(period_over_max "999999999999999985481252355961088361504800820607985385156781456515834793160889106984758935553")
+string(REPEAT "x" 1022 label1022)
+set(label1024 "${label1022}\\n")
+set(label1025 "${label1022}x\\n")
+string(REPEAT "Ж" 500 label1000cyr)
 
 refused(TONETAB_BEG_FREQ "abc" -DTONETAB_BEG_FREQ=abc)
 refused(TONETAB_BEG_FREQ "1.5" -DTONETAB_BEG_FREQ=1.5)
@@ -82,6 +105,20 @@ refused(TONETAB_DISKRET "1e400" -DTONETAB_DISKRET=1e400)
 refused(TONETAB_START_PATH "${path120}" -DTONETAB_START_PATH=${path120})
 refused(TONETAB_START_PATH "${path60cyr}" -DTONETAB_START_PATH=${path60cyr})
 refused(TONETAB_CONSOLE_ENCODING "koi8-r" -DTONETAB_CONSOLE_ENCODING=koi8-r)
+# Periods at the true limits: what rounds to 1e93 or to zero as a double.
+refused(TONETAB_DISKRET "9.99999999999999999999e92" -DTONETAB_DISKRET=9.99999999999999999999e92)
+refused(TONETAB_DISKRET "${period_over_max}" -DTONETAB_DISKRET=${period_over_max})
+refused(TONETAB_DISKRET "2.4703282292062327e-324" -DTONETAB_DISKRET=2.4703282292062327e-324)
+refused_with("rounds to zero as a double" -DTONETAB_DISKRET=1e-324)
+refused_with("below 1e93 s (at most 9.99999999999999985e92 s)" -DTONETAB_DISKRET=1e93)
+# Labels go into code page 866 tables, at most 1024 bytes of them.
+refused(TONETAB_LABEL "F_1477 €:\\n" "-DTONETAB_LABEL=F_1477 €:\\n")
+refused_with("which has no U+20AC" "-DTONETAB_LABEL=F_1477 €:\\n")
+refused_with("which has no U+1F3B5" "-DTONETAB_LABEL=🎵\\n")
+refused_with("the label is 1025 bytes long" "-DTONETAB_LABEL=${label1025}")
+# Flags that change the arithmetic of the masks.
+refused_with("tonetab: -ffast-math is refused" -DCMAKE_CXX_FLAGS=-ffast-math)
+refused_with("tonetab: -Ofast is refused" "-DCMAKE_CXX_FLAGS=-g -Ofast")
 
 accepted(QUIET -DTONETAB_BEG_FREQ=00010 -DTONETAB_END_FREQ=65534 -DTONETAB_DISKRET=1e-6)
 accepted(QUIET -DTONETAB_START_PATH=${path119})
@@ -91,6 +128,20 @@ accepted(QUIET -DTONETAB_BEG_FREQ=1001 -DTONETAB_END_FREQ=5000 -DTONETAB_STEP=10
 accepted(WARN -DTONETAB_END_FREQ=5000)
 accepted(WARN -DTONETAB_END_FREQ=5003 -DTONETAB_STEP=5)
 accepted(WARN -DTONETAB_DISKRET=2.5 -DTONETAB_BEG_FREQ=1 -DTONETAB_END_FREQ=1)
+accepted(WARN -DTONETAB_DISKRET=${period_max} -DTONETAB_BEG_FREQ=1 -DTONETAB_END_FREQ=1)
+accepted(QUIET -DTONETAB_DISKRET=5e-324)
+accepted(QUIET -DTONETAB_DISKRET=2.4703282292062328e-324)
+accepted(QUIET "-DTONETAB_LABEL=${label1024}")
+accepted(QUIET "-DTONETAB_LABEL=;${label1000cyr}\\n")
+accepted(QUIET "-DTONETAB_LABEL=;░▒▓№ Ёё\\nF_1477:\\n")
+
+# The compiler refuses -ffast-math too, naming it, whatever the build system.
+execute_process(COMMAND "${CXX}" -std=c++17 -ffast-math -fsyntax-only -I "${SOURCE}/src" "${SOURCE}/src/mask/ExactBits.cpp"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(FIND "${out}" "must not be built with -ffast-math" at)
+if(rc EQUAL 0 OR at EQUAL -1)
+  fail_case("compiling with -ffast-math: not refused by name")
+endif()
 
 list(LENGTH failures n)
 if(n GREATER 0)

@@ -215,4 +215,80 @@ TEST(Variants, LongSweep) {
   }
 }
 
+// ";Таблица ё░" in code page 866, then the label's second line.
+TEST(Variants, CyrillicLabel) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("CyrillicLabel")).status, 0);
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), ";\x92\xA0\xA1\xAB\xA8\xE6\xA0 \xF1\xB0\r\nF_1477:\r\n" + After(Golden1480(), 1));
+}
+
+TEST(Variants, LongestLabel) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("LongestLabel")).status, 0);
+  const std::string label = ";" + std::string(500, '\x86') + "\r\n" + std::string(1024 - 505, 'y') + "\r\n";
+  ASSERT_EQ(label.size(), 1024u);
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), label + After(Golden1480(), 1));
+}
+
+// The largest period's 99 digits, and the smallest period's seven zeros;
+// the masks are the library's at those periods.
+TEST(Variants, PeriodLargest) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("PeriodLargest")).status, 0);
+  const std::string table = ReadFile(dir / "1.asm");
+  EXPECT_EQ(Line(table, 2),
+            PeriodHead + "999999999999999927585207737302990649719308316264031458521789123695552773432097103028194115584000000" +
+                PeriodTail);
+  EXPECT_EQ(After(table, 2), DataLines(1, 0x1.eae8caef261acp+308));
+}
+
+TEST(Variants, PeriodSmallest) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("PeriodSmallest")).status, 0);
+  const std::string table = ReadFile(dir / "65000.asm");
+  EXPECT_EQ(Line(table, 2), PeriodHead + "0000000" + PeriodTail);
+  EXPECT_EQ(After(table, 2), DataLines(65000, 5e-324));
+}
+
+TEST(Variants, LongPeriod) {
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), Exe("LongPeriod")).status, 0);
+  for (std::uint16_t f = 60000; f <= 60010; ++f)
+    EXPECT_EQ(After(ReadFile(dir / (std::to_string(f) + ".asm")), 2), DataLines(f, 123.456789)) << f;
+}
+
+// Tables under a hidden temporary name first: the same runs and faults,
+// and no temporary left behind.
+TEST(Variants, NoUnnamedFiles) {
+  const std::string exe = Exe("NoUnnamedFiles");
+  TempDir dir;
+  const RunResult first = RunTool(dir.path(), exe);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(Names(dir.path()).size(), 71u);
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());
+  const RunResult again = RunTool(dir.path(), exe);
+  EXPECT_EQ(again.console, DoneLine);
+  EXPECT_EQ(Names(dir.path()).size(), 71u);
+
+  fs::remove(dir / "1481.asm");
+  WriteFile(dir / "1481.asm", "keep\r\n");
+  fs::permissions(dir / "1481.asm", fs::perms::owner_read);
+  const RunResult readOnly = RunTool(dir.path(), exe);
+  EXPECT_EQ(readOnly.console, "\r\nDeleting:\t1481.asm\r\nPermission denied\r\n" + OpenFailure("1481.asm"));
+  EXPECT_EQ(readOnly.status, 5);
+  EXPECT_EQ(ReadFile(dir / "1481.asm"), "keep\r\n");
+  EXPECT_EQ(Names(dir.path()).size(), 71u);
+
+  TempDir blocked;
+  fs::create_directory(blocked / "1482.asm");
+  const RunResult stopped = RunTool(blocked.path(), exe, "ulimit -f 1;");
+  EXPECT_EQ(stopped.console, FirstRunReport("1480.asm") + WriteFailure("1480.asm"));
+  EXPECT_EQ(stopped.status, 5);
+  EXPECT_EQ(Names(blocked.path()), std::set<std::string>{"1482.asm"});
+  const RunResult directory = RunTool(blocked.path(), exe);
+  EXPECT_EQ(directory.console, FirstRunReport("1480.asm") + FirstRunReport("1481.asm") +
+                                   "\r\nDeleting:\t1482.asm\r\nPermission denied\r\n" + OpenFailure("1482.asm"));
+  EXPECT_EQ(Names(blocked.path()), (std::set<std::string>{"1480.asm", "1481.asm", "1482.asm"}));
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ int NewTableOpen(NewTable& table, const char* name) {
   char dir[NameSize];
   const std::size_t dirLen = DirectoryOf(name, dir);
   table.unnamed = false;
-#if defined(O_TMPFILE)
+#if defined(O_TMPFILE) && !defined(TONETAB_NO_UNNAMED_FILES)
   table.fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (table.fd >= 0) {
     table.unnamed = true;
