@@ -1,14 +1,40 @@
-# Builds tonetab from the same sources with the settings of one variant file
-# (an initial cache of TONETAB_* values), the way a user's build does.
-#   cmake -DSOURCE=<tree> -DBINARY=<dir> -DSETTINGS=<file> -DCXX=... -DCC=...
-#         -DCXXFLAGS=... -DCFLAGS=... -DLDFLAGS=... -DBUILD_TYPE=... -P BuildVariant.cmake
+# Builds tonetab from the same sources with the settings of one file (an
+# initial cache of TONETAB_* values), the way a user's build does.
+#   cmake -DSOURCE=<tree> -DBINARY=<dir> -DSETTINGS=<file> -DBUILD_TYPE=...
+#         [-DCXX=... -DCC=... -DCXXFLAGS=... -DCFLAGS=... -DLDFLAGS=...]
+#         [-DTOOLCHAIN=<file>] [-DEXTRA=<-D arguments, ;-separated>]
+#         [-DREQUIRES=<program>] [-DGENERATOR=... -DMAKE_PROGRAM=...] -P BuildVariant.cmake
+# With REQUIRES, a missing program skips the build (exit status 77), unless
+# the environment has TONETAB_REQUIRE_HOSTS=1.
+if(DEFINED REQUIRES AND NOT REQUIRES STREQUAL "")
+  find_program(required NAMES ${REQUIRES} PATHS /usr/lib/wine NO_CACHE)
+  if(NOT required)
+    if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+      message(FATAL_ERROR "${REQUIRES} is not installed (see .ci/run for the packages)")
+    endif()
+    message("SKIPPED: ${REQUIRES} is not installed (see .ci/run for the packages)")
+    # CMake has no exit status of choice; a skip is told by this marker.
+    file(WRITE "${BINARY}.skipped" "${REQUIRES}")
+    return()
+  endif()
+endif()
+file(REMOVE "${BINARY}.skipped")
 file(REMOVE_RECURSE "${BINARY}")
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${BINARY}" -C "${SETTINGS}"
-          -DTONETAB_TESTS=OFF "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-          "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}"
-          "-DCMAKE_CXX_FLAGS=${CXXFLAGS}" "-DCMAKE_C_FLAGS=${CFLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}"
-  RESULT_VARIABLE rc)
+set(args -S "${SOURCE}" -B "${BINARY}" -C "${SETTINGS}" -DTONETAB_TESTS=OFF "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}")
+if(DEFINED GENERATOR AND NOT GENERATOR STREQUAL "")
+  list(APPEND args -G "${GENERATOR}")
+  if(DEFINED MAKE_PROGRAM AND NOT MAKE_PROGRAM STREQUAL "")
+    list(APPEND args "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
+  endif()
+endif()
+if(DEFINED TOOLCHAIN AND NOT TOOLCHAIN STREQUAL "")
+  list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+else()
+  list(APPEND args "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${CFLAGS}"
+       "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}")
+endif()
+list(APPEND args "-DCMAKE_CXX_FLAGS=${CXXFLAGS}" ${EXTRA})
+execute_process(COMMAND "${CMAKE_COMMAND}" ${args} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring the variant ${SETTINGS} failed")
 endif()

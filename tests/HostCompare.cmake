@@ -1,0 +1,121 @@
+# Runs a build of tonetab for another host (through RUNNER: qemu, wine, or
+# nothing) beside the native build of the same settings, in the same
+# situations, and fails unless the tables, the console bytes and the exit
+# status are the same:
+#   - a first run in an empty directory,
+#   - a run over the tables of the first,
+#   - a first run with a read-only table (no write permission bit; on
+#     Windows the read-only attribute) as the second of the sweep.
+#   cmake -DREFERENCE=<exe> -DCANDIDATE=<exe> -DCANDIDATE_BUILD=<dir> -DRUNNER=<command;args>
+#         -DWORK=<dir> -P HostCompare.cmake
+if(EXISTS "${CANDIDATE_BUILD}.skipped")
+  file(READ "${CANDIDATE_BUILD}.skipped" missing)
+  message("SKIPPED: ${missing} is not installed")
+  return()
+endif()
+if(RUNNER)
+  list(GET RUNNER 0 program)
+  find_program(runner NAMES ${program} PATHS /usr/lib/wine NO_CACHE REQUIRED)
+  list(REMOVE_AT RUNNER 0)
+  set(RUNNER "${runner}" ${RUNNER})
+endif()
+set(ENV{WINEPREFIX} "${WORK}/wineprefix")
+set(ENV{WINEDEBUG} "-all")
+
+file(REMOVE_RECURSE "${WORK}/runs")
+set(failures 0)
+
+# Runs <exe> (through <runner>) in <dir>; sets <prefix>_status, <prefix>_console.
+function(run_in dir prefix)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${dir}"
+    OUTPUT_FILE "${dir}.console" RESULT_VARIABLE status ERROR_QUIET)
+  file(READ "${dir}.console" console HEX)
+  set(${prefix}_status "${status}" PARENT_SCOPE)
+  set(${prefix}_console "${console}" PARENT_SCOPE)
+endfunction()
+
+# The names and contents (in hexadecimal) of the files in dir, in one string.
+function(tree dir out)
+  file(GLOB_RECURSE files RELATIVE "${dir}" "${dir}/*")
+  list(SORT files)
+  set(all "")
+  foreach(f IN LISTS files)
+    file(READ "${dir}/${f}" content HEX)
+    string(APPEND all "${f}=${content};")
+  endforeach()
+  set(${out} "${all}" PARENT_SCOPE)
+endfunction()
+
+function(compare situation)
+  tree("${WORK}/runs/${situation}/native" native_tree)
+  tree("${WORK}/runs/${situation}/other" other_tree)
+  if(NOT native_status STREQUAL other_status)
+    message("FAILED ${situation}: exit status ${other_status}, natively ${native_status}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  if(NOT native_console STREQUAL other_console)
+    message("FAILED ${situation}: the console bytes differ\n  native: ${native_console}\n  other:  ${other_console}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  if(NOT native_tree STREQUAL other_tree)
+    message("FAILED ${situation}: the tables differ")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  if(native_tree STREQUAL "" AND NOT situation STREQUAL "read-only")
+    message("FAILED ${situation}: no table written at all")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+foreach(side native other)
+  if(side STREQUAL "native")
+    set(command "${REFERENCE}")
+  else()
+    set(command ${RUNNER} "${CANDIDATE}")
+  endif()
+  # A name prefix ending in "/" must exist; "t_" is part of the names.
+  foreach(situation first again read-only)
+    file(MAKE_DIRECTORY "${WORK}/runs/${situation}/${side}")
+  endforeach()
+  run_in("${WORK}/runs/first/${side}" first_${side} ${command})
+  file(COPY "${WORK}/runs/first/${side}/" DESTINATION "${WORK}/runs/again/${side}")
+  run_in("${WORK}/runs/again/${side}" again_${side} ${command})
+endforeach()
+
+# The read-only table: the second name the first run wrote.
+file(GLOB written RELATIVE "${WORK}/runs/first/native" "${WORK}/runs/first/native/*")
+list(SORT written COMPARE NATURAL)
+list(LENGTH written count)
+if(count GREATER 1)
+  list(GET written 1 second)
+  foreach(side native other)
+    file(WRITE "${WORK}/runs/read-only/${side}/${second}" "precious\r\n")
+    file(CHMOD "${WORK}/runs/read-only/${side}/${second}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  endforeach()
+endif()
+run_in("${WORK}/runs/read-only/native" ro_native "${REFERENCE}")
+run_in("${WORK}/runs/read-only/other" ro_other ${RUNNER} "${CANDIDATE}")
+
+foreach(situation first again)
+  set(native_status "${${situation}_native_status}")
+  set(other_status "${${situation}_other_status}")
+  set(native_console "${${situation}_native_console}")
+  set(other_console "${${situation}_other_console}")
+  compare(${situation})
+endforeach()
+set(native_status "${ro_native_status}")
+set(other_status "${ro_other_status}")
+set(native_console "${ro_native_console}")
+set(other_console "${ro_other_console}")
+compare(read-only)
+if(count GREATER 1 AND NOT ro_native_status EQUAL 5)
+  message("FAILED read-only: the native run did not stop at the read-only table")
+  math(EXPR failures "${failures} + 1")
+endif()
+
+file(REMOVE_RECURSE "${WORK}/runs")
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} difference(s) from the native build")
+endif()
+message(STATUS "the same tables, console bytes and exit statuses as the native build")
