@@ -11,39 +11,41 @@
 # tonetab_add_tables() with the arguments of each call.
 include_guard(GLOBAL)
 
-set(_TONETAB_SETTINGS_DIR "${CMAKE_CURRENT_LIST_DIR}")
+# The limits and tables the checks use, set in the calling function's scope
+# (so that they are there wherever tonetab_settings_header is called from).
+macro(_tonetab_constants)
+  # Limits of the program's fixed buffers (src/Limits.h holds the same).
+  # Longest table name the 128-character name buffer holds.
+  set(_TONETAB_NAME_MAX 127)
+  # Longest label, counted as written into a table: code page 866, each line
+  # end as CR LF.
+  set(_TONETAB_LABEL_MAX 1024)
 
-# Limits of the program's fixed buffers (src/Limits.h holds the same).
-# Longest table name the 128-character name buffer holds.
-set(_TONETAB_NAME_MAX 127)
-# Longest label, counted as written into a table: code page 866, each line
-# end as CR LF.
-set(_TONETAB_LABEL_MAX 1024)
+  # The largest period whose microseconds fit the period line: periods whose
+  # double is below 1e93 s have at most 93 + 6 = 99 digits. A decimal text
+  # rounds to such a double exactly when it is at most this midpoint between
+  # the largest of them and the next double (a tie goes to the even largest).
+  set(_TONETAB_PERIOD_MAX_E10 92)
+  set(_TONETAB_PERIOD_MAX_DIGITS
+    "999999999999999985481252355961088361504800820607985385156781456515834793160889106984758935552")
+  # A decimal text rounds to a nonzero double exactly when it is above 2^-1075
+  # (half the smallest subnormal; the tie rounds to zero): its significant
+  # digits, the first at 10^-324.
+  set(_TONETAB_PERIOD_MIN_E10 -324)
+  set(_TONETAB_PERIOD_MIN_DIGITS
+    "2470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961898982823477228588654633283551779698981993873980053909390631503565951557022639229085839244910518443593180284993653615250031937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659726357957462276646527282722005637400648549997709659947045402082816622623785739345073633900796776193057750674017632467360096895134053553745851666113422376667860416215968046191446729184030053005753084904876539171138659164623952491262365388187963623937328042389101867234849766823508986338858792562830275599565752445550725518931369083625477918694866799496832404970582102851318545139621383772282614543769341253209859132766723632812")
 
-# The largest period whose microseconds fit the period line: periods whose
-# double is below 1e93 s have at most 93 + 6 = 99 digits. A decimal text
-# rounds to such a double exactly when it is at most this midpoint between
-# the largest of them and the next double (a tie goes to the even largest).
-set(_TONETAB_PERIOD_MAX_E10 92)
-set(_TONETAB_PERIOD_MAX_DIGITS
-  "999999999999999985481252355961088361504800820607985385156781456515834793160889106984758935552")
-# A decimal text rounds to a nonzero double exactly when it is above 2^-1075
-# (half the smallest subnormal; the tie rounds to zero): its significant
-# digits, the first at 10^-324.
-set(_TONETAB_PERIOD_MIN_E10 -324)
-set(_TONETAB_PERIOD_MIN_DIGITS
-  "2470328229206232720882843964341106861825299013071623822127928412503377536351043759326499181808179961898982823477228588654633283551779698981993873980053909390631503565951557022639229085839244910518443593180284993653615250031937045767824921936562366986365848075700158576926990370631192827955855133292783433840935197801553124659726357957462276646527282722005637400648549997709659947045402082816622623785739345073633900796776193057750674017632467360096895134053553745851666113422376667860416215968046191446729184030053005753084904876539171138659164623952491262365388187963623937328042389101867234849766823508986338858792562830275599565752445550725518931369083625477918694866799496832404970582102851318545139621383772282614543769341253209859132766723632812")
-
-# Code page 866, bytes 0x80..0xFF: the Unicode code point of each.
-set(_TONETAB_CP866
-  0x410 0x411 0x412 0x413 0x414 0x415 0x416 0x417 0x418 0x419 0x41a 0x41b 0x41c 0x41d 0x41e 0x41f
-  0x420 0x421 0x422 0x423 0x424 0x425 0x426 0x427 0x428 0x429 0x42a 0x42b 0x42c 0x42d 0x42e 0x42f
-  0x430 0x431 0x432 0x433 0x434 0x435 0x436 0x437 0x438 0x439 0x43a 0x43b 0x43c 0x43d 0x43e 0x43f
-  0x2591 0x2592 0x2593 0x2502 0x2524 0x2561 0x2562 0x2556 0x2555 0x2563 0x2551 0x2557 0x255d 0x255c 0x255b 0x2510
-  0x2514 0x2534 0x252c 0x251c 0x2500 0x253c 0x255e 0x255f 0x255a 0x2554 0x2569 0x2566 0x2560 0x2550 0x256c 0x2567
-  0x2568 0x2564 0x2565 0x2559 0x2558 0x2552 0x2553 0x256b 0x256a 0x2518 0x250c 0x2588 0x2584 0x258c 0x2590 0x2580
-  0x440 0x441 0x442 0x443 0x444 0x445 0x446 0x447 0x448 0x449 0x44a 0x44b 0x44c 0x44d 0x44e 0x44f
-  0x401 0x451 0x404 0x454 0x407 0x457 0x40e 0x45e 0xb0 0x2219 0xb7 0x221a 0x2116 0xa4 0x25a0 0xa0)
+  # Code page 866, bytes 0x80..0xFF: the Unicode code point of each.
+  set(_TONETAB_CP866
+    0x410 0x411 0x412 0x413 0x414 0x415 0x416 0x417 0x418 0x419 0x41a 0x41b 0x41c 0x41d 0x41e 0x41f
+    0x420 0x421 0x422 0x423 0x424 0x425 0x426 0x427 0x428 0x429 0x42a 0x42b 0x42c 0x42d 0x42e 0x42f
+    0x430 0x431 0x432 0x433 0x434 0x435 0x436 0x437 0x438 0x439 0x43a 0x43b 0x43c 0x43d 0x43e 0x43f
+    0x2591 0x2592 0x2593 0x2502 0x2524 0x2561 0x2562 0x2556 0x2555 0x2563 0x2551 0x2557 0x255d 0x255c 0x255b 0x2510
+    0x2514 0x2534 0x252c 0x251c 0x2500 0x253c 0x255e 0x255f 0x255a 0x2554 0x2569 0x2566 0x2560 0x2550 0x256c 0x2567
+    0x2568 0x2564 0x2565 0x2559 0x2558 0x2552 0x2553 0x256b 0x256a 0x2518 0x250c 0x2588 0x2584 0x258c 0x2590 0x2580
+    0x440 0x441 0x442 0x443 0x444 0x445 0x446 0x447 0x448 0x449 0x44a 0x44b 0x44c 0x44d 0x44e 0x44f
+    0x401 0x451 0x404 0x454 0x407 0x457 0x40e 0x45e 0xb0 0x2219 0xb7 0x221a 0x2116 0xa4 0x25a0 0xa0)
+endmacro()
 
 # Records a refusal in the caller's _tt_refused. (A function, not a macro:
 # a macro would read escapes such as \n in the value again.)
@@ -177,6 +179,7 @@ function(_tonetab_c_string out value)
 endfunction()
 
 function(tonetab_settings_header context prefix header)
+  _tonetab_constants()
   set(_tt_context "${context}")
   set(_tt_prefix "${prefix}")
   set(_tt_refused FALSE)
@@ -329,5 +332,5 @@ function(tonetab_settings_header context prefix header)
     string(APPEND TONETAB_GEN_DISKRET ".0")
   endif()
   set(TONETAB_GEN_CONSOLE_UTF8 ${console_utf8})
-  configure_file("${_TONETAB_SETTINGS_DIR}/tonetab_settings.h.in" "${header}" @ONLY)
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tonetab_settings.h.in" "${header}" @ONLY)
 endfunction()

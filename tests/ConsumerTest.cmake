@@ -1,0 +1,146 @@
+# A firmware project (tests/consumer) that takes its tables from
+# tonetab_add_tables(): built, rebuilt without changes, with a changed
+# setting, with a refused one, and configured for an aarch64 target.
+#   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DTOOL=<the tool built with the defaults>
+#         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P ConsumerTest.cmake
+cmake_minimum_required(VERSION 3.25)
+set(failures 0)
+# Counts a failure, telling what, unless the if() condition holds.
+function(check condition what)
+  cmake_language(EVAL CODE "if(${condition})\n set(ok TRUE)\nelse()\n set(ok FALSE)\nendif()")
+  if(NOT ok)
+    message("FAILED: ${what}")
+    math(EXPR failures "${failures} + 1")
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(generator_args "")
+if(GENERATOR)
+  list(APPEND generator_args -G "${GENERATOR}")
+  if(MAKE_PROGRAM)
+    list(APPEND generator_args "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Configures (and with BUILD builds) the consumer in <dir>; sets rc, out.
+function(consumer dir)
+  cmake_parse_arguments(C "BUILD" "" "" ${ARGN})
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/consumer" -B "${dir}" ${generator_args}
+                          "-DTONETAB_SOURCE=${SOURCE}" ${C_UNPARSED_ARGUMENTS}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(rc EQUAL 0 AND C_BUILD)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${dir}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  endif()
+  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${flat}" PARENT_SCOPE)
+endfunction()
+
+# The names and contents of the *.asm files of dir, in one string.
+function(tables dir result)
+  file(GLOB files RELATIVE "${dir}" "${dir}/*.asm")
+  list(SORT files)
+  set(all "")
+  foreach(f IN LISTS files)
+    file(READ "${dir}/${f}" content HEX)
+    string(APPEND all "${f}=${content};")
+  endforeach()
+  set(${result} "${all}" PARENT_SCOPE)
+endfunction()
+
+# The same modification times of the *.asm files of dir, in one string.
+function(times dir result)
+  file(GLOB files "${dir}/*.asm")
+  list(SORT files)
+  set(all "")
+  foreach(f IN LISTS files)
+    file(TIMESTAMP "${f}" t "%Y%m%d%H%M%S" UTC)
+    string(APPEND all "${f}@${t};")
+  endforeach()
+  set(${result} "${all}" PARENT_SCOPE)
+endfunction()
+
+# The references: the tool's own tables for both sets.
+file(MAKE_DIRECTORY "${WORK}/ref-a")
+execute_process(COMMAND "${TOOL}" WORKING_DIRECTORY "${WORK}/ref-a" OUTPUT_QUIET RESULT_VARIABLE rc)
+check("rc EQUAL 0" "the tool wrote the default tables")
+file(WRITE "${WORK}/ref-b.cmake" [==[
+set(TONETAB_BEG_FREQ 1000 CACHE STRING "")
+set(TONETAB_END_FREQ 1010 CACHE STRING "")
+set(TONETAB_STEP 5 CACHE STRING "")
+set(TONETAB_DISKRET 0.000125 CACHE STRING "")
+set(TONETAB_LABEL [=[; "B" tones;\nTONES_B:\n]=] CACHE STRING "")
+]==])
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}/ref-b-build" ${generator_args} -C "${WORK}/ref-b.cmake"
+                        -DTONETAB_TESTS=OFF OUTPUT_QUIET RESULT_VARIABLE rc)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/ref-b-build" --target tonetab OUTPUT_QUIET RESULT_VARIABLE rc2)
+file(MAKE_DIRECTORY "${WORK}/ref-b")
+execute_process(COMMAND "${WORK}/ref-b-build/tonetab" WORKING_DIRECTORY "${WORK}/ref-b" OUTPUT_QUIET RESULT_VARIABLE rc3)
+check("rc EQUAL 0 AND rc2 EQUAL 0 AND rc3 EQUAL 0" "the tool built with the settings of tones_b wrote its tables")
+tables("${WORK}/ref-a" ref_a)
+tables("${WORK}/ref-b" ref_b)
+
+# Two sets, byte for byte the tool's own, listed in TONETAB_FILES.
+set(fw "${WORK}/fw")
+consumer("${fw}" BUILD -DB_BEG=1000 -DB_STEP=5)
+check("rc EQUAL 0" "the consumer builds: ${out}")
+tables("${fw}/tones_a" got_a)
+tables("${fw}/tables/b" got_b)
+check("got_a STREQUAL ref_a AND NOT got_a STREQUAL \"\"" "tones_a holds exactly the default tables")
+check("got_b STREQUAL ref_b AND NOT got_b STREQUAL \"\"" "tables/b holds exactly the tables of tones_b's settings")
+file(STRINGS "${fw}/files_a.txt" listed)
+set(want "")
+foreach(f RANGE 1480 1550)
+  list(APPEND want "${fw}/tones_a/${f}.asm")
+endforeach()
+check("listed STREQUAL want" "TONETAB_FILES of tones_a lists its 71 tables")
+
+# Nothing changed: nothing written again.
+times("${fw}/tones_a" before_a)
+times("${fw}/tables/b" before_b)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.2)
+consumer("${fw}" BUILD)
+times("${fw}/tones_a" after_a)
+times("${fw}/tables/b" after_b)
+check("rc EQUAL 0" "the consumer builds again")
+check("before_a STREQUAL after_a AND before_b STREQUAL after_b" "an up-to-date build writes no table")
+string(FIND "${out}" "writing the tables" at)
+check("at EQUAL -1" "an up-to-date build runs no generator")
+
+# A changed setting: the new tables, the stale ones gone, the other set kept.
+consumer("${fw}" BUILD -DB_BEG=1003)
+check("rc EQUAL 0" "the consumer builds with a changed setting: ${out}")
+file(GLOB names RELATIVE "${fw}/tables/b" "${fw}/tables/b/*")
+list(SORT names)
+check("names STREQUAL \"1003.asm;1008.asm\"" "only the tables of the changed setting are left: ${names}")
+times("${fw}/tones_a" after_change_a)
+check("before_a STREQUAL after_change_a" "the other set is not written again")
+
+# A refused argument stops the configure, naming the call and the argument.
+consumer("${WORK}/fw-refused" -DB_BEG=1000 -DB_STEP=0)
+string(FIND "${out}" "tonetab_add_tables(tones_b): STEP = \"0\" is refused" at)
+check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "STEP 0 is refused, naming the call and STEP")
+
+# A firmware build for an aarch64 target still gets the same tables.
+find_program(cross_cc aarch64-linux-gnu-gcc NO_CACHE)
+if(cross_cc)
+  consumer("${WORK}/fw-aarch64" BUILD -DB_BEG=1000 -DB_STEP=5 -DCMAKE_SYSTEM_NAME=Linux
+           -DCMAKE_SYSTEM_PROCESSOR=aarch64 -DCMAKE_C_COMPILER=${cross_cc})
+  check("rc EQUAL 0" "the aarch64 consumer builds: ${out}")
+  tables("${WORK}/fw-aarch64/tones_a" cross_a)
+  tables("${WORK}/fw-aarch64/tables/b" cross_b)
+  check("cross_a STREQUAL ref_a AND cross_b STREQUAL ref_b" "the aarch64 consumer gets the same tables")
+elseif("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+  check("FALSE" "aarch64-linux-gnu-gcc is not installed")
+else()
+  message("aarch64-linux-gnu-gcc is not installed: the cross-compiling consumer is not tried")
+endif()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} check(s) of the consumer project failed")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "the consumer project got its tables in every case")
