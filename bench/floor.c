@@ -11,12 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-static char table[2048];
-static size_t tableLen;
-
-static void Add(const char *s) {
-  while (*s && tableLen < sizeof table) table[tableLen++] = *s++;
-}
+#include "floor_table.h"
 
 int main(int argc, char **argv) {
   if (argc != 4) {
@@ -25,17 +20,15 @@ int main(int argc, char **argv) {
   }
   const long beg = strtol(argv[1], NULL, 10), end = strtol(argv[2], NULL, 10), step = strtol(argv[3], NULL, 10);
   if (step < 1) return 1;
-  Add("F_1477:\r\n");
-  Add(";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 100 \xAC\xAA\xE1\r\n");
-  for (int i = 0; i < 128; ++i) Add("\t\tdb\t0c3h\r\n");
+  const size_t tableLen = FloorTable();
 
   char name[32];
   for (long f = beg; f <= end; f += step) {
-    snprintf(name, sizeof name, "%ld.asm", f);
+    FloorName(name, f);
     unlink(name);
     FILE *out = fopen(name, "wb");
     if (out == NULL) return 5;
-    const int ok = fwrite(table, 1, tableLen, out) == tableLen;
+    const int ok = fwrite(floorTable, 1, tableLen, out) == tableLen;
     if (fclose(out) != 0 || !ok) return 5;
   }
   return 0;

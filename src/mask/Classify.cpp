@@ -86,7 +86,7 @@ __attribute__((target("avx2"))) bool ClassifyAvx2(const double (&t)[HalfSamples]
                 magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
   // A movemask has the earliest of four samples in bit 0; the mask wants it
   // in the highest bit.
-  static const std::uint8_t Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  static constexpr std::uint8_t Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   unsigned any = 0;
   for (int ByteCounter = 0; ByteCounter < HalfMaskSize; ++ByteCounter) {
     unsigned sinHi = 0, sinLo = 0, cosHi = 0, cosLo = 0;
@@ -108,10 +108,8 @@ __attribute__((target("avx2"))) bool ClassifyAvx2(const double (&t)[HalfSamples]
   return any != 0;
 }
 
-bool CpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+// (Read from what the runtime found at start-up: one load, no guard.)
+bool CpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 #endif
 

@@ -26,11 +26,12 @@
 #error "tonetab needs double arithmetic evaluated in double (FLT_EVAL_METHOD 0; on 32-bit x86 build with -msse2 -mfpmath=sse, not -mfpmath=387)"
 #endif
 
-// Where the host's long double is the x87 format (and no runtime may have
-// changed the x87's precision, as Windows runtimes do), the products can be
-// left to the hardware. Everywhere else, and with TONETAB_SOFT_EXTENDED,
-// they are computed in integer arithmetic.
-#if LDBL_MANT_DIG == 64 && !defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
+// Where the host's long double is the x87 format and its runtime leaves the
+// x87 at its full 64-bit precision (Linux and macOS; Windows and some BSD
+// runtimes set it to 53 bits), the products can be left to the hardware.
+// Everywhere else, and with TONETAB_SOFT_EXTENDED, they are computed in
+// integer arithmetic.
+#if LDBL_MANT_DIG == 64 && (defined(__linux__) || defined(__APPLE__)) && (defined(__x86_64__) || defined(__i386__))
 #define TONETAB_HAS_X87 1
 #else
 #define TONETAB_HAS_X87 0

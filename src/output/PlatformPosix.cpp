@@ -70,15 +70,13 @@ void PlatformStart(bool) {
   for (int sig : endingSignals) {
     // A signal the caller ignores stays ignored.
     struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &ending, nullptr);
+    if (sigaction(sig, &ending, &old) == 0 && old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);
   }
   stdoutClosed = fcntl(1, F_GETFD) == -1;
   // Keep the standard descriptors taken, so that no table is opened as one.
-  int fd;
-  while ((fd = open("/dev/null", O_RDWR | O_CLOEXEC)) >= 0 && fd <= 2) {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) break;
   }
-  if (fd > 2) close(fd);
 }
 
 void PlatformEnd() {}
