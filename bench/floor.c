@@ -14,12 +14,8 @@
 #include "floor_table.h"
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: floor BEG END STEP\n");
-    return 1;
-  }
-  const long beg = strtol(argv[1], NULL, 10), end = strtol(argv[2], NULL, 10), step = strtol(argv[3], NULL, 10);
-  if (step < 1) return 1;
+  long beg, end, step;
+  if (!FloorRange(argc, argv, "floor", &beg, &end, &step)) return 1;
   const size_t tableLen = FloorTable();
 
   char name[32];

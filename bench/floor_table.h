@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 static char floorTable[2048];
 
@@ -19,5 +20,18 @@ static size_t FloorTable(void) {
 }
 
 static void FloorName(char *name, long f) { snprintf(name, 32, "%ld.asm", f); }
+
+/* Reads BEG END STEP from the command line of the program called name;
+ * answers 0 when they are not there or the step is below 1. */
+static int FloorRange(int argc, char **argv, const char *name, long *beg, long *end, long *step) {
+  if (argc != 4) {
+    fprintf(stderr, "usage: %s BEG END STEP\n", name);
+    return 0;
+  }
+  *beg = strtol(argv[1], NULL, 10);
+  *end = strtol(argv[2], NULL, 10);
+  *step = strtol(argv[3], NULL, 10);
+  return *step >= 1;
+}
 
 #endif

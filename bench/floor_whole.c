@@ -22,12 +22,8 @@
 static int Link(int fd, const char *name) { return linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH); }
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: floor_whole BEG END STEP\n");
-    return 1;
-  }
-  const long beg = strtol(argv[1], NULL, 10), end = strtol(argv[2], NULL, 10), step = strtol(argv[3], NULL, 10);
-  if (step < 1) return 1;
+  long beg, end, step;
+  if (!FloorRange(argc, argv, "floor_whole", &beg, &end, &step)) return 1;
   const size_t len = FloorTable();
   char name[32];
   int lastWasFree = 1;

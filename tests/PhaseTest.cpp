@@ -7,16 +7,11 @@
 #include <cstring>
 #include <random>
 
+#include "TestSupport.h"
 #include "mask/Extended.h"
 #include "mask/Phase.h"
 
 namespace {
-
-double FromBits(std::uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
-}
 
 // Phases computed by the x87 (frq, time, phase as bit patterns): normal and
 // subnormal times and results, the largest periods the settings accept, and

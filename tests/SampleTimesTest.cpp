@@ -7,16 +7,11 @@
 #include <cstring>
 #include <random>
 
+#include "TestSupport.h"
 #include "mask/Classify.h"
 #include "mask/SampleTimes.h"
 
 namespace {
-
-double FromBits(std::uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
-}
 
 // Periods of every magnitude, subnormal ones, and periods with few
 // significant bits, which make the rounding of some sums a tie.

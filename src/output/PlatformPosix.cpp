@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "output/Platform.h"
+#include "output/TempName.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ int NewTableOpen(NewTable& table, const char* name) {
   (void)dir;
 #endif
   pendingTemp = 0;
-  std::memcpy(tempName, name, dirLen);
-  std::snprintf(tempName + dirLen, sizeof tempName - dirLen, ".%s.tmp", name + dirLen);
+  HiddenTempName(name, dirLen, tempName);
   // A temporary of this name can only be left over from a killed run.
   unlink(tempName);
   pendingTemp = 1;

@@ -1,7 +1,6 @@
 // The platform services on Windows, through the C runtime and Win32.
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -10,6 +9,7 @@
 #include <windows.h>
 
 #include "output/Platform.h"
+#include "output/TempName.h"
 
 namespace {
 
@@ -94,8 +94,7 @@ int NewTableOpen(NewTable& table, const char* name) {
   const std::size_t dirLen = DirectoryLength(name);
   table.unnamed = false;
   pendingTemp = 0;
-  std::memcpy(tempName, name, dirLen);
-  std::snprintf(tempName + dirLen, sizeof tempName - dirLen, ".%s.tmp", name + dirLen);
+  HiddenTempName(name, dirLen, tempName);
   // A temporary of this name can only be left over from a killed run.
   _unlink(tempName);
   pendingTemp = 1;
