@@ -176,17 +176,24 @@ TEST(Variants, LongSweep) {
   struct Case {
     int sig;
     bool rerun;
-    int afterMs;
+    unsigned after;  // the signal comes once this frequency's table is (re)written
   };
-  const Case cases[] = {{SIGINT, false, 150},  {SIGINT, true, 250},  {SIGTERM, false, 300}, {SIGTERM, true, 120},
-                        {SIGHUP, false, 200},  {SIGHUP, true, 350},  {SIGKILL, false, 180}, {SIGKILL, true, 280}};
+  const Case cases[] = {{SIGINT, false, 2000},  {SIGINT, true, 9000},  {SIGTERM, false, 7000}, {SIGTERM, true, 1500},
+                        {SIGHUP, false, 4000},  {SIGHUP, true, 12000}, {SIGKILL, false, 3000}, {SIGKILL, true, 6000}};
   for (const Case& c : cases) {
     SCOPED_TRACE("signal " + std::to_string(c.sig) + (c.rerun ? ", over an earlier run" : ", first run"));
     TempDir dir;
     if (c.rerun) ASSERT_EQ(RunTool(dir.path(), exe).status, 0);
+    const fs::path marker = dir / (std::to_string(c.after) + ".asm");
+    const auto before = c.rerun ? fs::last_write_time(marker) : fs::file_time_type::min();
     const pid_t pid = Start(exe, dir.path());
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMs));
+    // Wait (10 s at most) until the sweep has got that far, then stop it.
+    std::error_code ec;
+    for (int i = 0; i < 10000; ++i) {
+      if (fs::exists(marker, ec) && fs::last_write_time(marker, ec) > before) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     kill(pid, c.sig);
     int raw = 0;
     ASSERT_EQ(waitpid(pid, &raw, 0), pid);
