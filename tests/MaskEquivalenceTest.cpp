@@ -31,7 +31,7 @@ int Differences(double period, unsigned first, unsigned stride, MaskStats& stats
 
 // The common periods and two on no decimal grid, at every frequency.
 TEST(MaskEquivalence, EveryFrequencyAtCommonPeriodsAndOffAnyGrid) {
-  for (double period : {0.0001, 0.000125, 1.0 / 48000, 1.0 / 7919.3, std::sqrt(2.0) * 1e-4}) {
+  for (double period : {0.0001, 0.000125, 0.00005, 1.0 / 44100, 1.0 / 48000, 1.0 / 7919.3, std::sqrt(2.0) * 1e-4}) {
     MaskStats stats;
     EXPECT_EQ(Differences(period, 0, 1, stats), 0) << "period " << period;
     EXPECT_EQ(stats.libmDecided, 0u) << "period " << period;
@@ -57,16 +57,18 @@ TEST(MaskEquivalence, X87AndIntegerPhasesAgreeAtEveryFrequency) {
 #endif
 
 // Long periods give phases the fast decision cannot take (decided from the
-// exact phase, some or all of them); periods of a fraction of a microsecond
-// and subnormal ones give tiny phases. None lies on a decimal grid that
-// would put every sample on a multiple of 2pi/100.
+// exact phase, some or all of them); the first four lie on no decimal grid
+// that would put every sample on a multiple of 2pi/100, as 0.01, 0.3 and
+// 1 s do. Periods of a fraction of a microsecond and subnormal ones give
+// tiny phases.
 TEST(MaskEquivalence, LongAndTinyPeriods) {
   struct Case {
     double period;
     bool redoes;  // whether the exact redo must be taken
   };
   const Case cases[] = {{123.456789, true}, {10000.1234567, true}, {98765.4321, true}, {3.21e7, true},
-                        {1e-7, false},      {3e-9, false},         {5e-324, false},     {1e-300, false}};
+                        {0.01, false},      {0.3, false},          {1.0, false},        {1e-7, false},
+                        {3e-9, false},      {5e-324, false},       {1e-300, false}};
   for (const Case& c : cases) {
     MaskStats stats;
     EXPECT_EQ(Differences(c.period, 1, 61, stats), 0) << "period " << c.period;
