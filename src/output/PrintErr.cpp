@@ -1,8 +1,8 @@
 #include "output/PrintErr.h"
 
 #include <cerrno>
-#include "output/Console.h"
 
+#include "output/Console.h"
 #include "output/Messages.h"
 
 namespace {
