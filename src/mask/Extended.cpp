@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "mask/Phase.h"
+
 namespace {
 
 // An unsigned 128-bit integer as two 64-bit halves.
@@ -128,7 +130,6 @@ double ToDouble(Ext x) {
 }  // namespace
 
 double ExtendedPhase(std::uint16_t frq, double currentTime) {
-  const double PI = 3.141592653589793;
   std::uint64_t mPi, mT;
   int ePi, eT;
   Split(PI, &mPi, &ePi);
