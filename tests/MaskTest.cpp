@@ -49,6 +49,17 @@ TEST(CreateMask, PeriodicTableAt1500Hz) {
   }
 }
 
+// No sample of the default sweep lies near a threshold edge (its sines and
+// cosines all keep 0.0002 from it), so the fast decision takes them all.
+TEST(CreateMask, TheDefaultSweepNeedsNoExactPhase) {
+  MaskStats stats;
+  for (unsigned f = 1480; f <= 1550; ++f) {
+    ToneMask mask;
+    CreateMaskAt(static_cast<std::uint16_t>(f), 0.0001, mask, &stats);
+  }
+  EXPECT_EQ(stats.redone, 0u);
+}
+
 TEST(CreateMask, UsesTheBuiltInPeriod) {
   ToneMask builtIn, explicitPeriod;
   CreateMask(1480, builtIn);
