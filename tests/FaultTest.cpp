@@ -39,6 +39,12 @@ void ExpectOnlyWholeTables(const fs::path& dir) {
   }
 }
 
+// All 71 tables of the default sweep are there, whole.
+void EveryTableWhole(const TempDir& dir) {
+  EXPECT_EQ(Names(dir.path()).size(), 71u);
+  ExpectOnlyWholeTables(dir.path());
+}
+
 const std::string ConsoleFailed = "tonetab: standard output could not be written; the report above is incomplete\r\n";
 
 const std::string Precious = "precious table, keep\r\n";
@@ -71,10 +77,7 @@ TEST(Faults, OnTheRealProgram) {
        "",
        "",
        4,
-       [](const TempDir& dir) {
-         EXPECT_EQ(Names(dir.path()).size(), 71u);
-         ExpectOnlyWholeTables(dir.path());
-       },
+       EveryTableWhole,
        "> /dev/full",
        ConsoleFailed},
 
@@ -83,10 +86,7 @@ TEST(Faults, OnTheRealProgram) {
        "",
        "",
        4,
-       [](const TempDir& dir) {
-         EXPECT_EQ(Names(dir.path()).size(), 71u);
-         ExpectOnlyWholeTables(dir.path());
-       },
+       EveryTableWhole,
        ">&-",
        ConsoleFailed},
 

@@ -80,11 +80,10 @@ std::string ConsoleOf(Call call) {
 }
 
 // ";период дискретизации " in code page 866: the period line up to its digits.
-inline std::string PeriodHeadBytes() {
-  return ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
-}
+inline const std::string PeriodHead =
+    ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
 // " мкс" in code page 866: the period line after its digits, without CR LF.
-inline std::string PeriodTailBytes() { return " \xAC\xAA\xE1"; }
+inline const std::string PeriodTail = " \xAC\xAA\xE1";
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the tool did not exit normally
@@ -117,7 +116,7 @@ inline RunResult RunTool(const fs::path& dir, const std::string& exe, const std:
 // Whether table is a whole table of the default settings: the label, the
 // period line, 128 data lines, nothing more.
 inline bool WholeDefaultTable(const std::string& table) {
-  if (table.rfind("F_1477:\r\n" + PeriodHeadBytes() + "100" + PeriodTailBytes() + "\r\n", 0) != 0) return false;
+  if (table.rfind("F_1477:\r\n" + PeriodHead + "100" + PeriodTail + "\r\n", 0) != 0) return false;
   std::size_t lines = 0;
   for (std::size_t i = 0; i + 1 < table.size(); ++i) lines += table[i] == '\r' && table[i + 1] == '\n';
   return lines == 130 && table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0;
@@ -150,8 +149,6 @@ inline std::string FirstRunReports(unsigned from, unsigned stop) {
   return s;
 }
 
-inline const std::string PeriodHead = PeriodHeadBytes();
-inline const std::string PeriodTail = PeriodTailBytes();
 
 // The names in a directory.
 inline std::set<std::string> Names(const fs::path& dir) {
