@@ -1,22 +1,25 @@
 # tonetab_add_tables(<name> [BEG_FREQ n] [END_FREQ n] [STEP n] [DISKRET text]
-#                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8] [OUTPUT_DIR dir])
+#                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8]
+#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir])
 #
-# Adds the target <name>, part of the default build, that writes exactly the
-# tables of those settings into OUTPUT_DIR (default
-# ${CMAKE_CURRENT_BINARY_DIR}/<name>): N.asm for every frequency N of the
-# sweep. Tables of earlier settings that no longer belong there are removed;
-# nothing is written again while the settings and the tool stay the same.
-# Unset arguments take the tool's defaults. The target's property
-# TONETAB_FILES lists the tables' paths, for the sources that include them.
+# Adds <name>, a library target to link (target_link_libraries(firmware
+# PRIVATE <name>)) that brings the directory of the set's tables as an
+# include directory and has them written first: one file per frequency N of
+# the sweep, N.asm (db), N.s (gas), N.h (c) or N.bin (bin), in OUTPUT_DIR
+# (default ${CMAKE_CURRENT_BINARY_DIR}/<name>). In LABEL, @FREQ@ stands for
+# each table's frequency. The target property TONETAB_FILES lists the
+# tables' paths.
 #
-# The settings are checked when configuring, as the tool's own cache
-# variables are. The generator is a build of the tool of its own for each
-# call, made with the build host's compilers (an ExternalProject without the
-# caller's toolchain), so a cross-compiling firmware build gets its tables
-# too.
+# The settings are checked when configuring, with the rules of the tool's own
+# settings. One generator serves every set of a build: an installed one
+# (find_package(tonetab)), one given as TONETAB_GENERATOR, or else one built
+# from this source tree for the build host, with the host's C++ compiler
+# (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags.
 include_guard(GLOBAL)
-include(ExternalProject)
 include(${CMAKE_CURRENT_LIST_DIR}/TonetabSettings.cmake)
+
+set(TONETAB_GENERATOR "" CACHE FILEPATH
+  "A tonetab-generate program for tonetab_add_tables() to use instead of building one")
 
 # Writes content to path only when it differs, so that what depends on the
 # file is not redone for nothing.
@@ -30,12 +33,140 @@ function(_tonetab_write_if_changed path content)
   file(WRITE "${path}" "${content}")
 endfunction()
 
+# The generator built from this source tree for the build host, once per
+# build: each source a command of the build itself, so that it takes part in
+# the build's own parallelism. Sets <out> to the program.
+function(_tonetab_host_generator out)
+  set(work "${CMAKE_BINARY_DIR}/tonetab-host")
+  if(CMAKE_HOST_WIN32)
+    set(program "${work}/tonetab-generate.exe")
+  else()
+    set(program "${work}/tonetab-generate")
+  endif()
+  set(${out} "${program}" PARENT_SCOPE)
+  get_property(done GLOBAL PROPERTY _TONETAB_HOST_GENERATOR)
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY _TONETAB_HOST_GENERATOR TRUE)
+
+  get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+  if(NOT EXISTS "${source}/cmake/TonetabSources.cmake")
+    message(FATAL_ERROR "tonetab_add_tables: no generator, and no sources here to build one from; "
+      "set TONETAB_GENERATOR to a tonetab-generate program")
+  endif()
+  include("${source}/cmake/TonetabSources.cmake")
+
+  # The host's C++ compiler: given, or the project's own where it builds for
+  # this host, or the first one found on the host.
+  set(TONETAB_HOST_CXX "" CACHE FILEPATH "C++ compiler of the build host, for the table generator")
+  set(TONETAB_HOST_CXXFLAGS "" CACHE STRING "Further flags of the build host's C++ compiler, for the table generator")
+  set(cxx "${TONETAB_HOST_CXX}")
+  if(cxx STREQUAL "" AND NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER)
+    set(cxx "${CMAKE_CXX_COMPILER}")
+  endif()
+  if(cxx STREQUAL "")
+    find_program(TONETAB_FOUND_HOST_CXX NAMES c++ g++ clang++ cl NO_CMAKE_FIND_ROOT_PATH)
+    set(cxx "${TONETAB_FOUND_HOST_CXX}")
+  endif()
+  if(cxx STREQUAL "" OR NOT EXISTS "${cxx}")
+    message(FATAL_ERROR "tonetab_add_tables: no C++ compiler for the build host was found to build the table "
+      "generator; set TONETAB_HOST_CXX to one, or TONETAB_GENERATOR to a built tonetab-generate")
+  endif()
+  message(STATUS "tonetab: table generator built with ${cxx}")
+
+  # Its built-in settings are the tool's defaults; the sets give their own.
+  set(_tt_BEG_FREQ 1480)
+  set(_tt_END_FREQ 1550)
+  set(_tt_STEP 1)
+  set(_tt_DISKRET 0.0001)
+  set(_tt_START_PATH "")
+  set(_tt_LABEL "F_1477:\\n")
+  set(_tt_CONSOLE_ENCODING cp866)
+  tonetab_settings_header("tonetab-generate" "TONETAB_" "${work}/generated/tonetab_settings.h")
+
+  separate_arguments(extra NATIVE_COMMAND "${TONETAB_HOST_CXXFLAGS}")
+  get_filename_component(cxx_name "${cxx}" NAME_WE)
+  if(cxx_name MATCHES "^(cl|clang-cl)$")
+    set(compile_flags /nologo /std:c++17 /O2 /DNDEBUG /EHsc /fp:precise "/I${source}/src" "/I${work}/generated")
+    set(object_ext .obj)
+  else()
+    set(compile_flags -std=c++17 -O2 -DNDEBUG -ffp-contract=off "-I${source}/src" "-I${work}/generated")
+    set(object_ext .o)
+  endif()
+  if(CMAKE_HOST_WIN32)
+    set(platform ${TONETAB_PLATFORM_WINDOWS})
+  else()
+    set(platform ${TONETAB_PLATFORM_POSIX})
+  endif()
+  file(GLOB_RECURSE headers "${source}/src/*.h")
+  set(objects "")
+  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE)
+    string(REGEX REPLACE "[/.]" "_" stem "${file}")
+    set(object "${work}/objects/${stem}${object_ext}")
+    if(object_ext STREQUAL ".obj")
+      set(to "/Fo${object}")
+    else()
+      set(to -o "${object}")
+    endif()
+    add_custom_command(OUTPUT "${object}"
+      COMMAND "${cxx}" ${compile_flags} ${extra} -c "${source}/${file}" ${to}
+      DEPENDS "${source}/${file}" ${headers} "${work}/generated/tonetab_settings.h"
+      COMMENT "tonetab: compiling ${file} for the build host"
+      VERBATIM)
+    list(APPEND objects "${object}")
+  endforeach()
+  if(object_ext STREQUAL ".obj")
+    set(link "/Fe${program}")
+  else()
+    set(link -o "${program}")
+    if(NOT CMAKE_HOST_WIN32 AND NOT CMAKE_HOST_APPLE)
+      list(APPEND link -lm)
+    endif()
+  endif()
+  file(MAKE_DIRECTORY "${work}/objects")
+  add_custom_command(OUTPUT "${program}"
+    COMMAND "${cxx}" ${extra} ${objects} ${link}
+    DEPENDS ${objects}
+    COMMENT "tonetab: linking the table generator for the build host"
+    VERBATIM)
+  add_custom_target(tonetab_host_generator DEPENDS "${program}")
+endfunction()
+
+# The generator every set runs, and a target that makes it (or "").
+function(_tonetab_generator program_out target_out)
+  if(NOT TONETAB_GENERATOR STREQUAL "")
+    set(${program_out} "${TONETAB_GENERATOR}" PARENT_SCOPE)
+    set(${target_out} "" PARENT_SCOPE)
+  elseif(TARGET tonetab::generate)
+    set(${program_out} "$<TARGET_FILE:tonetab::generate>" PARENT_SCOPE)
+    set(${target_out} "" PARENT_SCOPE)
+  elseif(TARGET tonetab-generate AND NOT CMAKE_CROSSCOMPILING)
+    # This source tree's own build, for this host.
+    set(${program_out} "$<TARGET_FILE:tonetab-generate>" PARENT_SCOPE)
+    set(${target_out} tonetab-generate PARENT_SCOPE)
+  else()
+    _tonetab_host_generator(program)
+    set(${program_out} "${program}" PARENT_SCOPE)
+    set(${target_out} tonetab_host_generator PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(tonetab_add_tables name)
   set(settings BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
-  cmake_parse_arguments(PARSE_ARGV 1 T "" "${settings};OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 T "" "${settings};FORMAT;OUTPUT_DIR" "")
   set(context "tonetab_add_tables(${name})")
   if(T_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${context}: unknown arguments: ${T_UNPARSED_ARGUMENTS}")
+  endif()
+  if(T_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${context}: ${T_KEYWORDS_MISSING_VALUES} given without a value")
+  endif()
+  if(NOT name MATCHES "^[A-Za-z0-9_.+-]+$")
+    message(FATAL_ERROR "${context}: \"${name}\" cannot name a set: a target name of letters, digits and _.+- is needed")
+  endif()
+  if(TARGET ${name} OR TARGET ${name}_tables OR name MATCHES "^(tonetab|tonetab_core|tonetab-generate|tonetab_host_generator)$")
+    message(FATAL_ERROR "${context}: the name \"${name}\" is taken (by another set or target)")
   endif()
   set(defaults 1480 1550 1 0.0001 "F_1477:\\n" cp866)
   foreach(setting default IN ZIP_LISTS settings defaults)
@@ -46,6 +177,12 @@ function(tonetab_add_tables name)
     endif()
   endforeach()
   set(_tt_START_PATH "")
+  if(NOT DEFINED T_FORMAT)
+    set(T_FORMAT db)
+  endif()
+  if(NOT T_FORMAT MATCHES "^(db|gas|c|bin)$")
+    message(FATAL_ERROR "${context}: FORMAT = \"${T_FORMAT}\" is refused: the format must be db, gas, c or bin")
+  endif()
   if(NOT DEFINED T_OUTPUT_DIR)
     set(T_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/${name}")
   endif()
@@ -54,55 +191,91 @@ function(tonetab_add_tables name)
   # The same checks as the tool's own build, naming this call.
   set(work "${CMAKE_CURRENT_BINARY_DIR}/tonetab-${name}")
   tonetab_settings_header("${context}" "" "${work}/checked_settings.h")
-
-  # The tool's settings as an initial cache; the generator is configured
-  # again whenever they change.
-  set(cache "")
-  foreach(setting IN LISTS settings)
-    string(LENGTH "${_tt_${setting}}" length)
-    string(REPEAT "=" ${length} level)  # a bracket no value can close
-    string(APPEND cache "set(TONETAB_${setting} [=${level}[${_tt_${setting}}]=${level}] CACHE STRING \"\" FORCE)\n")
-  endforeach()
-  string(APPEND cache "set(TONETAB_START_PATH \"\" CACHE STRING \"\" FORCE)\n")
-  _tonetab_write_if_changed("${work}/settings.cmake" "${cache}")
-
-  get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
-  set(generator_dir "${work}/generator")
-  if(CMAKE_HOST_WIN32)
-    set(generator "${generator_dir}/tonetab.exe")
-  else()
-    set(generator "${generator_dir}/tonetab")
-  endif()
-  ExternalProject_Add(${name}_generator
-    SOURCE_DIR "${source}"
-    BINARY_DIR "${generator_dir}"
-    CMAKE_ARGS -C "${work}/settings.cmake" -DCMAKE_BUILD_TYPE=Release -DTONETAB_TESTS=OFF -DTONETAB_INSTALL=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build "${generator_dir}" --target tonetab --config Release
-    BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS "${generator}"
-    INSTALL_COMMAND ""
-    STEP_TARGETS build)
-  ExternalProject_Add_StepDependencies(${name}_generator configure "${work}/settings.cmake")
-
-  # The tables of the sweep.
   math(EXPR first "${_tt_BEG_FREQ}")
   math(EXPR last "${_tt_END_FREQ}")
   math(EXPR step "${_tt_STEP}")
-  set(files "")
-  if(first LESS_EQUAL last)
-    foreach(f RANGE ${first} ${last} ${step})
-      list(APPEND files "${out}/${f}.asm")
-    endforeach()
+  if(first GREATER last)
+    message(FATAL_ERROR "${context}: END_FREQ = \"${_tt_END_FREQ}\" is below BEG_FREQ = \"${_tt_BEG_FREQ}\": "
+      "the set would hold no table")
   endif()
-  set(stamp "${work}/tables.stamp")
-  add_custom_command(OUTPUT "${stamp}" ${files}
-    COMMAND ${CMAKE_COMMAND} "-DGENERATOR=${generator}" "-DOUTPUT_DIR=${out}" "-DLIST=${work}/tables.txt"
-            "-DSTAMP=${stamp}" -P "${source}/cmake/TonetabWriteTables.cmake"
-    DEPENDS "${generator}" "${work}/settings.cmake" ${name}_generator-build
-    COMMENT "tonetab: writing the tables of ${name} into ${out}"
-    VERBATIM)
+  if(T_FORMAT STREQUAL "c")
+    string(REPLACE "@FREQ@" "${last}" sample "${_tt_LABEL}")
+    if(NOT sample MATCHES "^[A-Za-z_][A-Za-z0-9_]*:(\\\\n)?$")
+      message(FATAL_ERROR "${context}: LABEL = \"${_tt_LABEL}\" is refused: a C header takes a label of the form "
+        "NAME: (a C identifier and a colon), whose NAME is the array's name, such as TONE_@FREQ@:")
+    endif()
+  endif()
+
+  # The tables of the sweep.
+  set(extension_db .asm)
+  set(extension_gas .s)
+  set(extension_c .h)
+  set(extension_bin .bin)
+  set(extension ${extension_${T_FORMAT}})
+  set(files "")
+  set(names "")
+  foreach(f RANGE ${first} ${last} ${step})
+    list(APPEND files "${out}/${f}${extension}")
+    list(APPEND names "${f}${extension}")
+  endforeach()
+
+  # Two sets never write into each other's tables: the same directory only
+  # with other names, and never one set's directory inside another's.
+  get_property(others GLOBAL PROPERTY _TONETAB_SETS)
+  foreach(other IN LISTS others)
+    get_property(other_dir GLOBAL PROPERTY _TONETAB_SET_DIR_${other})
+    get_property(other_names GLOBAL PROPERTY _TONETAB_SET_NAMES_${other})
+    if(other_dir STREQUAL out)
+      foreach(n IN LISTS names)
+        if(n IN_LIST other_names)
+          message(FATAL_ERROR "${context}: OUTPUT_DIR \"${out}\" is also the directory of the set ${other}, and "
+            "both would write ${n}")
+        endif()
+      endforeach()
+    else()
+      string(FIND "${out}/" "${other_dir}/" in_other)
+      string(FIND "${other_dir}/" "${out}/" other_in)
+      if(in_other EQUAL 0 OR other_in EQUAL 0)
+        message(FATAL_ERROR "${context}: OUTPUT_DIR \"${out}\" and the directory of the set ${other} "
+          "(\"${other_dir}\") lie one inside the other")
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY _TONETAB_SETS ${name})
+  set_property(GLOBAL PROPERTY _TONETAB_SET_DIR_${name} "${out}")
+  set_property(GLOBAL PROPERTY _TONETAB_SET_NAMES_${name} "${names}")
+
+  # The settings, as the build step reads them; the step runs again when
+  # they change.
+  set(script "")
+  foreach(setting IN LISTS settings)
+    string(LENGTH "${_tt_${setting}}" length)
+    string(REPEAT "=" ${length} level)  # a bracket no value can close
+    string(APPEND script "set(${setting} [=${level}[${_tt_${setting}}]=${level}])\n")
+  endforeach()
+  string(APPEND script "set(FORMAT ${T_FORMAT})\n")
+  _tonetab_write_if_changed("${work}/settings.cmake" "${script}")
   string(REPLACE ";" "\n" listing "${files}")
   _tonetab_write_if_changed("${work}/tables.txt" "${listing}\n")
-  add_custom_target(${name} ALL DEPENDS "${stamp}")
+
+  _tonetab_generator(generator generator_target)
+  set(stamp "${work}/tables.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    BYPRODUCTS ${files}
+    COMMAND "${CMAKE_COMMAND}" "-DGENERATOR=${generator}" "-DOUTPUT_DIR=${out}" "-DSETTINGS=${work}/settings.cmake"
+            "-DLIST=${work}/tables.txt" "-DMANIFEST=${work}/written.txt" "-DSTAMP=${stamp}"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabWriteTables.cmake"
+    DEPENDS "${generator}" "${work}/settings.cmake" "${work}/tables.txt" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabWriteTables.cmake"
+    COMMENT "tonetab: writing the tables of ${name} into ${out}"
+    VERBATIM)
+  add_custom_target(${name}_tables ALL DEPENDS "${stamp}")
+  if(generator_target)
+    add_dependencies(${name}_tables ${generator_target})
+  endif()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE "${out}")
+  add_dependencies(${name} ${name}_tables)
   set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
+  set_property(TARGET ${name}_tables PROPERTY TONETAB_FILES "${files}")
+  set_property(TARGET ${name} PROPERTY INTERFACE_LINK_DEPENDS "${files}")
 endfunction()

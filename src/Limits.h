@@ -19,5 +19,9 @@ inline constexpr std::size_t PeriodDigitsMax = LineSize - 22 - 6 - 1;
 inline constexpr std::size_t LabelMax = 1024;
 // A data line: TAB TAB "db" TAB "0", two hexadecimal digits at most, "h", CR LF.
 inline constexpr std::size_t DataLineMax = 11;
-// A whole table: the label, the period line, the data lines.
-inline constexpr std::size_t TableSize = LabelMax + LineSize + ToneMaskSize * DataLineMax;
+// A data line of the GNU as form: TAB ".byte" TAB "0x", two digits, LF.
+inline constexpr std::size_t GasLineMax = 12;
+// A whole table in the largest of its forms: the label (or a name made of
+// it, twice in a C header), the period line, the data lines.
+inline constexpr std::size_t TableSize = 2 * LabelMax + LineSize + ToneMaskSize * GasLineMax;
+static_assert(TableSize >= LabelMax + LineSize + ToneMaskSize * DataLineMax, "a db table fits the table buffer");

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-#include "Settings.h"
 #include "output/Console.h"
 #include "output/Messages.h"
 #include "output/Platform.h"
 
-void StartRun() { PlatformStart(ConsoleUtf8); }
+void StartRun(bool consoleUtf8) {
+  ConsoleUseUtf8(consoleUtf8);
+  PlatformStart(consoleUtf8);
+}
 
 int EndRun(int status) {
   const bool reported = ConsoleFlush();

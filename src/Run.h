@@ -1,8 +1,9 @@
 // The start and the end of a run, around the sweep.
 #pragma once
 
-// Sets the process up for the sweep (signals, standard output, console).
-void StartRun();
+// Sets the process up for the sweep (signals, standard output, console),
+// its console texts in UTF-8 when consoleUtf8, else in code page 866.
+void StartRun(bool consoleUtf8);
 
 // Writes out the console report and answers the exit status: status (0 for
 // a complete sweep, 5 for a table that could not be produced), except that

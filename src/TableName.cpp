@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-void MakeTableName(char (&fName)[NameSize], const char* prefix, std::uint16_t Freq) {
+void MakeTableName(char (&fName)[NameSize], const char* prefix, std::uint16_t Freq, const char* extension) {
   char digits[6];
   std::size_t d = sizeof digits;
   digits[--d] = 0;
@@ -11,7 +11,7 @@ void MakeTableName(char (&fName)[NameSize], const char* prefix, std::uint16_t Fr
     Freq = static_cast<std::uint16_t>(Freq / 10);
   } while (Freq != 0);
 
-  const char* pieces[] = {prefix, digits + d, ".asm"};
+  const char* pieces[] = {prefix, digits + d, extension};
   std::size_t end = 0;
   for (const char* p : pieces) {
     while (*p && end + 1 < sizeof fName) fName[end++] = *p++;

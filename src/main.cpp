@@ -6,25 +6,18 @@
 // is printed, the tables written before it stay, the rest of the sweep is
 // not done); 4 when every table was written but standard output failed.
 
-#include <cstdint>
-
 #include "Run.h"
 #include "Settings.h"
-#include "TableName.h"
-#include "mask/CreateMask.h"
-#include "output/Console.h"
-#include "output/CreateFile.h"
-#include "output/Messages.h"
+#include "Sweep.h"
 
 int main() {
-  StartRun();
-  ToneMask mask;
-  char fName[NameSize];
-  for (std::uint16_t Freq = begFreq; Freq <= endFreq; Freq = static_cast<std::uint16_t>(Freq + Step)) {
-    CreateMask(Freq, mask);
-    MakeTableName(fName, StartPath, Freq);
-    if (!CreateFile(fName, mask)) return EndRun(5);
-  }
-  ConsolePuts(Msg_Done.s);
-  return EndRun(0);
+  StartRun(ConsoleUtf8);
+  SweepSettings builtIn;
+  builtIn.begFreq = begFreq;
+  builtIn.endFreq = endFreq;
+  builtIn.Step = Step;
+  builtIn.Diskret = Diskret;
+  builtIn.StartPath = StartPath;
+  builtIn.LabelString = LabelString;
+  return EndRun(Sweep(builtIn));
 }

@@ -46,12 +46,21 @@ TEST(CrLf, ChangesOnlyLineEnds) {
   EXPECT_EQ(Str(CrLf("a\n\nb")), "a\r\n\r\nb");
 }
 
-TEST(Messages, ConsoleTextsInCodePage866) {
-  if (ConsoleUtf8) GTEST_SKIP() << "built for a UTF-8 console";
-  EXPECT_EQ(Str(Err_OpenFile), "\x8E\xE8\xA8\xA1\xAA\xA0 \xAE\xE2\xAA\xE0\xEB\xE2\xA8\xEF \xE4\xA0\xA9\xAB\xA0 %s\r\n");
+// Each console text in both encodings, the one in use chosen when the run starts.
+TEST(Messages, ConsoleTextsInEitherEncoding) {
+  const bool was = ConsoleIsUtf8();
+  ConsoleUseUtf8(false);
+  EXPECT_EQ(std::string(Err_OpenFile.s()),
+            "\x8E\xE8\xA8\xA1\xAA\xA0 \xAE\xE2\xAA\xE0\xEB\xE2\xA8\xEF \xE4\xA0\xA9\xAB\xA0 %s\r\n");
   // "Ошибка записи файла %s"
-  EXPECT_EQ(Str(Err_WriteFile), "\x8E\xE8\xA8\xA1\xAA\xA0 \xA7\xA0\xAF\xA8\xE1\xA8 \xE4\xA0\xA9\xAB\xA0 %s\r\n");
-  EXPECT_EQ(Str(Msg_Done), "\x8E.\x8A.\r\n");
+  EXPECT_EQ(std::string(Err_WriteFile.s()),
+            "\x8E\xE8\xA8\xA1\xAA\xA0 \xA7\xA0\xAF\xA8\xE1\xA8 \xE4\xA0\xA9\xAB\xA0 %s\r\n");
+  EXPECT_EQ(std::string(Msg_Done.s()), "\x8E.\x8A.\r\n");
+  ConsoleUseUtf8(true);
+  EXPECT_EQ(std::string(Msg_Done.s()), "\xD0\x9E.\xD0\x9A.\r\n");
+  EXPECT_EQ(std::string(Err_WriteFile.s()), "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0 "
+            "\xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD0\xB8 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0 %s\r\n");
+  ConsoleUseUtf8(was);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 char buffer[4096];
 std::size_t used = 0;
 bool failed = false;
+bool utf8 = false;
 
 // Appends format with its first "%<conversion>" replaced by the n bytes at piece.
 void PrintWith(const char* format, char conversion, const char* piece, std::size_t n) {
@@ -21,6 +22,9 @@ void PrintWith(const char* format, char conversion, const char* piece, std::size
 }
 
 }  // namespace
+
+void ConsoleUseUtf8(bool on) { utf8 = on; }
+bool ConsoleIsUtf8() { return utf8; }
 
 void ConsolePut(const char* s, std::size_t n) {
   while (n > 0 && !failed) {

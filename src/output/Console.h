@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// Whether the console texts go out in UTF-8 rather than code page 866
+// (code page 866 until told otherwise).
+void ConsoleUseUtf8(bool utf8);
+bool ConsoleIsUtf8();
+
 // Appends the n bytes at s, or the NUL-terminated s, to the report.
 void ConsolePut(const char* s, std::size_t n);
 void ConsolePuts(const char* s);

@@ -5,16 +5,20 @@
 
 #include "Settings.h"
 #include "output/Console.h"
+#include "output/Formats.h"
 #include "output/Messages.h"
 #include "output/Platform.h"
 #include "output/PrintErr.h"
-#include "output/TableText.h"
 
 namespace {
 
-// The label and the period line are the same in every table: made once.
-char head[LabelMax + LineSize];
+// The tables' form; by default the program's built-in one.
+TableStyle style = {TableFormat::Db, LabelString, Diskret, false};
+// What every table of the style starts with (the label, the period line):
+// made once per style.
+char head[TableSize];
 std::size_t headLen = 0;
+bool headMade = false;
 
 // Whether the previous table's name was free. Then this one most likely is
 // too, and the new table is first given its name outright: when that works,
@@ -23,25 +27,44 @@ std::size_t headLen = 0;
 bool lastNameWasFree = true;
 
 void ReportDeletion(const char* fName, int error) {
-  ConsolePrintText(Msg_Deleting.s, fName);
+  ConsolePrintText(Msg_Deleting.s(), fName);
   PrintErr(ErrnoToCode(error));
 }
 
 }  // namespace
+
+void UseTableStyle(const TableStyle& tables) {
+  style = tables;
+  headMade = false;
+}
 
 std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
   std::uint8_t Result = 0;
   char fName[NameSize];
   const std::size_t nameLen = std::strlen(NameFile);
   if (nameLen > NameMax) {
-    ConsolePrintText(Err_OpenFile.s, NameFile);
+    ConsolePrintText(Err_OpenFile.s(), NameFile);
     return Result;
   }
   std::memcpy(fName, NameFile, nameLen + 1);
 
-  if (headLen == 0) headLen = TableHead(LabelString, Diskret, head);
+  if (!headMade) {
+    headLen = FormatHead(style, head);
+    // The settings are checked before any table is written; should a head
+    // not fit after all, the table is refused rather than written without it.
+    if (headLen == TableHeadFailed) {
+      headLen = 0;
+      ConsolePrintText(Err_WriteFile.s(), fName);
+      return Result;
+    }
+    headMade = true;
+  }
   char table[TableSize];
-  const std::size_t tableLen = TableText(head, headLen, mask, table);
+  const std::size_t tableLen = FormatTable(style.format, head, headLen, mask, table);
+  if (style.keepUnchanged && TableIsSame(fName, table, tableLen)) {
+    Result = 1;
+    return Result;
+  }
 
   // The table is written whole before it gets its name.
   NewTable cfDST;
@@ -65,12 +88,12 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
   if (deleteError != 0) ReportDeletion(fName, deleteError);
   if (readOnly || openError != 0) {
     NewTableDiscard(cfDST);
-    ConsolePrintText(Err_OpenFile.s, fName);
+    ConsolePrintText(Err_OpenFile.s(), fName);
     return Result;
   }
   if (!written) {
     NewTableDiscard(cfDST);
-    ConsolePrintText(Err_WriteFile.s, fName);
+    ConsolePrintText(Err_WriteFile.s(), fName);
     return Result;
   }
   // Whatever still stands at the name could not be deleted: it is never
@@ -78,7 +101,7 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
   const Placed placed = NewTablePlace(cfDST, fName);
   if (placed != Placed::Yes) {
     NewTableDiscard(cfDST);
-    ConsolePrintText(placed == Placed::NameTaken ? Err_OpenFile.s : Err_WriteFile.s, fName);
+    ConsolePrintText(placed == Placed::NameTaken ? Err_OpenFile.s() : Err_WriteFile.s(), fName);
     return Result;
   }
   Result = 1;

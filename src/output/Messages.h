@@ -1,14 +1,22 @@
-// The texts the program prints on the console, in its console encoding
-// (code page 866 unless built for UTF-8), every "\n" already CR LF.
+// The texts the program prints on the console, in both console encodings
+// (code page 866, UTF-8), every "\n" already CR LF; s() gives the one the
+// console uses (ConsoleUseUtf8).
 #pragma once
 
-#include "Settings.h"
+#include "output/Console.h"
 #include "output/Encoding.h"
 
-// A console text in the console encoding chosen when building.
+template <std::size_t M>
+struct ConsoleText {
+  EncodedText<M> cp866, utf8;
+  bool ok;
+  const char* s() const { return ConsoleIsUtf8() ? utf8.s : cp866.s; }
+};
+
+// A console text, from its UTF-8 literal.
 template <std::size_t N, typename CharT>
-constexpr EncodedText<2 * N> Console(const CharT (&text)[N]) {
-  return ConsoleUtf8 ? CrLf(text) : Cp866(text);
+constexpr ConsoleText<2 * N> Console(const CharT (&text)[N]) {
+  return {Cp866(text), CrLf(text), Cp866(text).ok};
 }
 
 // Printed with the file name when a table file cannot be opened.

@@ -32,6 +32,10 @@ void StderrWrite(const char* bytes, std::size_t n);
 // Answers 0 or the errno of the failure; *readOnly tells the kept case.
 int DeleteTable(const char* name, bool* readOnly);
 
+// Whether name (borrowed) is a regular file, not a link, that holds exactly
+// the n bytes at bytes.
+bool TableIsSame(const char* name, const char* bytes, std::size_t n);
+
 // A table being written where nobody can take it for a whole table: an
 // unnamed file in the table's directory, or where the file system has none,
 // a temporary "." + name + ".tmp" beside it.

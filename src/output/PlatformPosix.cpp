@@ -96,6 +96,23 @@ int DeleteTable(const char* name, bool* readOnly) {
   return unlink(name) == 0 ? 0 : errno;
 }
 
+bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
+  const int fd = open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n;
+  char buffer[4096];
+  for (std::size_t at = 0; same && at < n;) {
+    const std::size_t want = n - at < sizeof buffer ? n - at : sizeof buffer;
+    const ssize_t got = read(fd, buffer, want);
+    if (got < 0 && errno == EINTR) continue;
+    same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
+    if (same) at += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  return same;
+}
+
 int NewTableOpen(NewTable& table, const char* name) {
   char dir[NameSize];
   const std::size_t dirLen = DirectoryOf(name, dir);

@@ -90,6 +90,25 @@ int DeleteTable(const char* name, bool* readOnly) {
   return _unlink(name) == 0 ? 0 : errno;
 }
 
+bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
+  const DWORD attributes = GetFileAttributesA(name);
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return false;
+  const int fd = _open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) return false;
+  bool same = _filelengthi64(fd) == static_cast<__int64>(n);
+  char buffer[4096];
+  for (std::size_t at = 0; same && at < n;) {
+    const unsigned want = n - at < sizeof buffer ? static_cast<unsigned>(n - at) : sizeof buffer;
+    const int got = _read(fd, buffer, want);
+    same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
+    if (same) at += static_cast<std::size_t>(got);
+  }
+  _close(fd);
+  return same;
+}
+
 int NewTableOpen(NewTable& table, const char* name) {
   const std::size_t dirLen = DirectoryLength(name);
   table.unnamed = false;

@@ -69,7 +69,7 @@ void PrintErr(std::int16_t aaa) {
     if (Texts[code].second != nullptr) ConsolePuts(Texts[code].second);
     return;
   }
-  ConsolePrintNumber(Err_Unknown.s, aaa);
+  ConsolePrintNumber(Err_Unknown.s(), aaa);
 }
 
 std::int16_t ErrnoToCode(int err) {

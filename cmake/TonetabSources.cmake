@@ -1,0 +1,21 @@
+# The sources of the library both programs are made of, relative to the
+# source tree's root, and the platform file for a host.
+set(TONETAB_CORE_SOURCES
+  src/Run.cpp
+  src/SettingsCheck.cpp
+  src/Sweep.cpp
+  src/TableName.cpp
+  src/mask/Classify.cpp
+  src/mask/CreateMask.cpp
+  src/mask/ExactBits.cpp
+  src/mask/Extended.cpp
+  src/mask/SampleTimes.cpp
+  src/output/Console.cpp
+  src/output/CreateFile.cpp
+  src/output/Formats.cpp
+  src/output/PeriodDigits.cpp
+  src/output/PrintErr.cpp
+  src/output/TableText.cpp)
+set(TONETAB_PLATFORM_POSIX src/output/PlatformPosix.cpp)
+set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
+set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)

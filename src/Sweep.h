@@ -1,0 +1,33 @@
+// One sweep over a range of frequencies: a table file for each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "output/TableFormat.h"
+
+// The settings of one sweep. The strings are borrowed for the call.
+struct SweepSettings {
+  std::uint16_t begFreq = 0;  // first frequency, Hz
+  std::uint16_t endFreq = 0;  // last frequency, Hz, inclusive
+  std::uint16_t Step = 1;     // increment, Hz (at least 1, endFreq + Step at most 65535)
+  double Diskret = 0;         // sampling period, seconds
+  const char* StartPath = "";  // prefix put before every table name
+  // First line(s) of every table, code page 866, "\n" line ends. Where
+  // freqMark is set, each of its occurrences in the label stands for the
+  // table's frequency in decimal.
+  const char* LabelString = "";
+  const char* freqMark = nullptr;
+  TableFormat format = TableFormat::Db;
+  bool keepUnchanged = false;  // tables whose files already hold their bytes are left as they are
+};
+
+// For Freq = begFreq, begFreq + Step, ... up to endFreq: the mask of Freq,
+// its name (StartPath, the digits, the format's extension) and its table
+// file; then "О.К." on the console. Answers 0, or 5 at once when a table
+// could not be produced (CreateFile has said why; the rest is not done).
+int Sweep(const SweepSettings& settings);
+
+// Writes into out (borrowed, size bytes) label with every occurrence of mark
+// replaced by the decimal digits of Freq. Answers false when it does not fit.
+bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, char* out, std::size_t size);
