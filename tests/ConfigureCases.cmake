@@ -1,7 +1,9 @@
 # Configures tonetab with settings that must be refused, accepted or warned
 # about, each in a build tree of its own, and fails when any case does not
-# end as its row says.
-#   cmake -DSOURCE=<tree> -DWORK=<dir> -DCXX=... -DCC=... -P ConfigureCases.cmake
+# end as its row says. The generator, given the same settings on its command
+# line, must refuse and accept exactly the same. Then the calls of
+# tonetab_add_tables() that must be refused.
+#   cmake -DSOURCE=<tree> -DWORK=<dir> -DCXX=... -DCC=... -DGENERATOR_EXE=<tonetab-generate> -P ConfigureCases.cmake
 
 set(failures "")
 set(case_number 0)
@@ -23,6 +25,28 @@ function(configure_case)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# The generator with the settings of the -DTONETAB_<SETTING>=<value>
+# arguments in ARGN (other arguments are not its business); sets gen_rc and
+# gen_err. It writes what it accepts into a directory of its own.
+function(generator_case)
+  set(args "")
+  foreach(arg IN LISTS ARGN)
+    if(arg MATCHES "^-DTONETAB_([A-Z_]+)=(.*)$")
+      string(TOLOWER "${CMAKE_MATCH_1}" option)
+      string(REPLACE "_" "-" option "${option}")
+      list(APPEND args "--${option}=${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(dir "${WORK}/generator-case")
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND "${GENERATOR_EXE}" ${args} WORKING_DIRECTORY "${dir}"
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  file(REMOVE_RECURSE "${dir}")
+  set(gen_rc "${rc}" PARENT_SCOPE)
+  set(gen_err "${err}" PARENT_SCOPE)
+endfunction()
+
 macro(fail_case what)
   list(APPEND failures "${what}")
   message("FAILED: ${what}\n${out}\n")
@@ -37,6 +61,14 @@ function(refused vars value)
   elseif(at EQUAL -1)
     fail_case("${ARGN}: refused without naming ${vars} = \"${value}\"")
   endif()
+  generator_case(${ARGN})
+  string(TOLOWER "${vars}" options)
+  string(REGEX REPLACE "tonetab_([a-z_]+)" "--\\1" options "${options}")
+  string(REPLACE "_" "-" options "${options}")
+  string(FIND "${gen_err}" "tonetab-generate: ${options} = \"${value}\" is refused:" at)
+  if(NOT gen_rc EQUAL 2 OR at EQUAL -1)
+    fail_case("${ARGN}: the generator answers ${gen_rc}, not 2 naming ${options} = \"${value}\": ${gen_err}")
+  endif()
   set(failures "${failures}" PARENT_SCOPE)
   set(case_number ${case_number} PARENT_SCOPE)
 endfunction()
@@ -46,6 +78,10 @@ endfunction()
 function(accepted warn)
   configure_case(${ARGN})
   string(FIND "${out}" "those tones alias" at)
+  generator_case(${ARGN})
+  if(NOT gen_rc EQUAL 0)
+    fail_case("${ARGN}: the generator refuses it (${gen_rc}): ${gen_err}")
+  endif()
   if(NOT rc EQUAL 0)
     fail_case("${ARGN}: refused, but must be accepted")
   elseif(warn STREQUAL "WARN" AND at EQUAL -1)
@@ -132,8 +168,8 @@ accepted(WARN -DTONETAB_DISKRET=${period_max} -DTONETAB_BEG_FREQ=1 -DTONETAB_END
 accepted(QUIET -DTONETAB_DISKRET=5e-324)
 accepted(QUIET -DTONETAB_DISKRET=2.4703282292062328e-324)
 accepted(QUIET "-DTONETAB_LABEL=${label1024}")
-accepted(QUIET "-DTONETAB_LABEL=;${label1000cyr}\\n")
-accepted(QUIET "-DTONETAB_LABEL=;░▒▓№ Ёё\\nF_1477:\\n")
+accepted(QUIET "-DTONETAB_LABEL=#${label1000cyr}\\n")
+accepted(QUIET "-DTONETAB_LABEL=#░▒▓№ Ёё\\nF_1477:\\n")
 
 # The compiler refuses -ffast-math too, naming it, whatever the build system.
 execute_process(COMMAND "${CXX}" -std=c++17 -ffast-math -fsyntax-only -I "${SOURCE}/src" "${SOURCE}/src/mask/ExactBits.cpp"
@@ -142,6 +178,41 @@ string(FIND "${out}" "must not be built with -ffast-math" at)
 if(rc EQUAL 0 OR at EQUAL -1)
   fail_case("compiling with -ffast-math: not refused by name")
 endif()
+
+# Calls of tonetab_add_tables() refused, naming the call and what is wrong.
+function(call_case case text)
+  math(EXPR case_number "${case_number} + 1")
+  set(case_number ${case_number} PARENT_SCOPE)
+  set(bin "${WORK}/call-${case}")
+  file(REMOVE_RECURSE "${bin}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/consumer/refusals" -B "${bin}" "-DTONETAB_SOURCE=${SOURCE}"
+            "-DCASE=${case}" "-DTONETAB_HOST_CXX=${CXX}" ${GENERATOR_ARGS}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REGEX REPLACE "[ \t\r\n]+" " " out "${out}")
+  file(REMOVE_RECURSE "${bin}")
+  string(FIND "${out}" "${text}" at)
+  if(text STREQUAL "" AND NOT rc EQUAL 0)
+    fail_case("tonetab_add_tables case ${case}: refused, but must be accepted")
+  elseif(NOT text STREQUAL "" AND (rc EQUAL 0 OR at EQUAL -1))
+    fail_case("tonetab_add_tables case ${case}: not refused with \"${text}\"")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+call_case(empty [[tonetab_add_tables(t): END_FREQ = "1000" is below BEG_FREQ = "2000": the set would hold no table]])
+call_case(no-value [[tonetab_add_tables(t): STEP given without a value]])
+call_case(unknown [[tonetab_add_tables(t): unknown arguments: FREQ;1000]])
+call_case(twice [[tonetab_add_tables(t): the name "t" is taken]])
+call_case(tool-name [[tonetab_add_tables(tonetab): the name "tonetab" is taken]])
+call_case(target-name [[tonetab_add_tables(mine): the name "mine" is taken]])
+call_case(bad-name [[tonetab_add_tables(a/b): "a/b" cannot name a set]])
+call_case(format [[tonetab_add_tables(t): FORMAT = "hex" is refused: the format must be db, gas, c or bin]])
+call_case(c-label [[tonetab_add_tables(t): LABEL = "; tones\nTONE:\n" is refused: a C header takes a label of the form NAME:]])
+call_case(step [[tonetab_add_tables(t): STEP = "0" is refused: the step must be at least 1]])
+call_case(same-dir [[is also the directory of the set a, and both would write 1550.asm]])
+call_case(same-dir-apart "")
+call_case(nested [[lie one inside the other]])
+call_case(nested-outer [[lie one inside the other]])
 
 list(LENGTH failures n)
 if(n GREATER 0)

@@ -8,6 +8,7 @@
 //                    [--console-encoding cp866|utf-8] [--format db|gas|c|bin]
 //                    [--keep-unchanged]
 //
+// (each --name value may also be given as --name=value)
 // Exit status: 0, 4 and 5 as for tonetab; 2 when an argument is refused
 // (the reason on standard error, nothing written).
 
@@ -66,13 +67,25 @@ int main(int argc, char** argv) {
       keepUnchanged = true;
       continue;
     }
+    // --name value, or --name=value
     const Option* found = nullptr;
+    const char* value = nullptr;
     for (const Option& o : options) {
-      if (std::strcmp(argv[i], o.name) == 0) found = &o;
+      const std::size_t n = std::strlen(o.name);
+      if (std::strncmp(argv[i], o.name, n) != 0) continue;
+      if (argv[i][n] == 0) {
+        found = &o;
+      } else if (argv[i][n] == '=') {
+        found = &o;
+        value = argv[i] + n + 1;
+      }
     }
     if (found == nullptr) return BadUsage("unknown argument", argv[i]);
-    if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
-    *found->value = argv[++i];
+    if (value == nullptr) {
+      if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
+      value = argv[++i];
+    }
+    *found->value = value;
   }
 
   SweepSettings s;

@@ -95,14 +95,14 @@ struct RunResult {
 // command in the child shell that system() starts (for "ulimit -f 1;" and
 // the like). Standard output goes to a file beside dir, not into it, unless
 // stdoutRedirect says where instead ("> /dev/full", ">&-"); standard error
-// goes to a file beside dir.
+// goes to a file beside dir. args (shell words) follow the program's name.
 inline RunResult RunTool(const fs::path& dir, const std::string& exe, const std::string& shellPrefix = "",
-                         const std::string& stdoutRedirect = "") {
+                         const std::string& stdoutRedirect = "", const std::string& args = "") {
   const fs::path console = dir.parent_path() / (dir.filename().string() + ".console");
   const fs::path errors = dir.parent_path() / (dir.filename().string() + ".errors");
   const std::string out = stdoutRedirect.empty() ? "> '" + console.string() + "'" : stdoutRedirect;
   const std::string cmd =
-      "cd '" + dir.string() + "' && " + shellPrefix + " '" + exe + "' " + out + " 2> '" + errors.string() + "'";
+      "cd '" + dir.string() + "' && " + shellPrefix + " '" + exe + "' " + args + " " + out + " 2> '" + errors.string() + "'";
   const int raw = std::system(cmd.c_str());
   RunResult r;
   if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
