@@ -3,7 +3,7 @@
 # setting, with a refused one, and configured for an aarch64 target.
 #   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DTOOL=<the tool built with the defaults>
 #         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P ConsumerTest.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 set(failures 0)
 # Counts a failure, telling what, unless the if() condition holds.
 function(check condition what)
