@@ -6,7 +6,10 @@
 #   - a run over the tables of the first,
 #   - a first run with a read-only table (no write permission bit; on
 #     Windows the read-only attribute) as the second of the sweep,
-#   - a first run with a directory in the third table's place.
+#   - a first run with a directory in the third table's place;
+# and the generators of both builds, where the other host has one, with
+# settings on their command lines: periods at the edges of what a double
+# holds, each form, a refused argument.
 #   cmake -DREFERENCE=<exe> -DCANDIDATE=<exe> -DCANDIDATE_BUILD=<dir> -DRUNNER=<command;args>
 #         -DWORK=<dir> -P HostCompare.cmake
 if(EXISTS "${CANDIDATE_BUILD}.skipped")
@@ -107,6 +110,30 @@ compare(blocked bl)
 if(count GREATER 2 AND NOT (ro_native_status EQUAL 5 AND bl_native_status EQUAL 5))
   message("FAILED: the native runs did not stop at the read-only table and the directory")
   math(EXPR failures "${failures} + 1")
+endif()
+
+get_filename_component(reference_dir "${REFERENCE}" DIRECTORY)
+get_filename_component(candidate_dir "${CANDIDATE}" DIRECTORY)
+get_filename_component(candidate_ext "${CANDIDATE}" LAST_EXT)
+set(other_generator "${candidate_dir}/tonetab-generate${candidate_ext}")
+if(EXISTS "${other_generator}")
+  # One case a line, its arguments apart by "|".
+  set(generator_cases
+    "--diskret|2.4703282292062328e-324|--beg-freq|65000|--end-freq|65003"
+    "--diskret|9.99999999999999985e92|--beg-freq|1|--end-freq|2|--format|gas"
+    "--diskret|0.000123456789012345678901234567890123|--beg-freq|59990|--end-freq|60010|--step|7|--format|c|--label|T@F@:|--freq-mark|@F@"
+    "--diskret|4.9406564584124654e-324|--beg-freq|1|--end-freq|1|--format|bin"
+    "--diskret|1e-4|--label|Ж @F@\\n|--freq-mark|@F@|--console-encoding|utf-8"
+    "--diskret|9.99999999999999986e92")
+  set(n 0)
+  foreach(case IN LISTS generator_cases)
+    math(EXPR n "${n} + 1")
+    string(REPLACE "|" ";" args "${case}")
+    file(MAKE_DIRECTORY "${WORK}/runs/generator${n}/native" "${WORK}/runs/generator${n}/other")
+    run_in("${WORK}/runs/generator${n}/native" g_native "${reference_dir}/tonetab-generate" ${args})
+    run_in("${WORK}/runs/generator${n}/other" g_other ${RUNNER} "${other_generator}" ${args})
+    compare(generator${n} g)
+  endforeach()
 endif()
 
 file(REMOVE_RECURSE "${WORK}/runs")

@@ -20,6 +20,7 @@
 #include "SettingsCheck.h"
 #include "Sweep.h"
 #include "output/Formats.h"
+#include "output/Platform.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
   const char* consoleText = "cp866";
   const char* formatText = "db";
   bool keepUnchanged = false;
+  if (!ArgumentsInUtf8(&argc, &argv)) {
+    std::fprintf(stderr, "tonetab-generate: the command line is too long\n");
+    return 2;
+  }
 
   struct Option {
     const char* name;

@@ -58,3 +58,10 @@ enum class Placed { Yes, NameTaken, WriteFailed };
 Placed NewTablePlace(NewTable& table, const char* name);
 // Removes a pending new table, if any, and closes it.
 void NewTableDiscard(NewTable& table);
+
+// The program's command-line arguments in UTF-8: on Windows taken again from
+// the UTF-16 command line (the C runtime's argv is in the ANSI code page,
+// which has no room for most of what a label may hold), elsewhere as given.
+// Answers false, leaving argc and argv as they are, when they do not fit the
+// platform's fixed buffer.
+bool ArgumentsInUtf8(int* argc, char*** argv);

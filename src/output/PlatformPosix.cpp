@@ -192,3 +192,5 @@ void NewTableDiscard(NewTable& table) {
     pendingTemp = 0;
   }
 }
+
+bool ArgumentsInUtf8(int*, char***) { return true; }

@@ -7,6 +7,8 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// (after windows.h, which it needs)
+#include <shellapi.h>
 
 #include "output/Platform.h"
 #include "output/TempName.h"
@@ -155,4 +157,30 @@ void NewTableDiscard(NewTable& table) {
     table.temp[0] = 0;
     pendingTemp = 0;
   }
+}
+
+bool ArgumentsInUtf8(int* argc, char*** argv) {
+  static char text[32768 * 3];
+  static char* pointers[1024];
+  int n = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (wide == nullptr) return false;
+  bool fits = n < static_cast<int>(sizeof pointers / sizeof pointers[0]);
+  std::size_t used = 0;
+  for (int i = 0; fits && i < n; ++i) {
+    const int room = static_cast<int>(sizeof text - used);
+    const int len = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text + used, room, nullptr, nullptr);
+    if (len <= 0) {
+      fits = false;
+      break;
+    }
+    pointers[i] = text + used;
+    used += static_cast<std::size_t>(len);
+  }
+  LocalFree(wide);
+  if (!fits) return false;
+  pointers[n] = nullptr;
+  *argc = n;
+  *argv = pointers;
+  return true;
 }
