@@ -10,18 +10,13 @@
 #include "output/Messages.h"
 
 bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, char* out, std::size_t size) {
-  char digits[6];
-  std::size_t d = sizeof digits;
-  digits[--d] = 0;
-  do {
-    digits[--d] = static_cast<char>('0' + Freq % 10);
-    Freq = static_cast<std::uint16_t>(Freq / 10);
-  } while (Freq != 0);
-  const std::size_t markLen = std::strlen(mark), digitsLen = sizeof digits - 1 - d;
+  char buffer[6];
+  const char* digits = FrequencyDigits(Freq, buffer);
+  const std::size_t markLen = std::strlen(mark), digitsLen = std::strlen(digits);
   std::size_t n = 0;
   for (const char* p = label; *p != 0;) {
     const bool atMark = markLen != 0 && std::strncmp(p, mark, markLen) == 0;
-    const char* piece = atMark ? digits + d : p;
+    const char* piece = atMark ? digits : p;
     const std::size_t pieceLen = atMark ? digitsLen : 1;
     if (n + pieceLen >= size) return false;
     std::memcpy(out + n, piece, pieceLen);

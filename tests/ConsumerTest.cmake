@@ -4,24 +4,7 @@
 #   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DTOOL=<the tool built with the defaults>
 #         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P ConsumerTest.cmake
 cmake_minimum_required(VERSION 3.21)
-set(failures 0)
-# Counts a failure, telling what, unless the if() condition holds.
-function(check condition what)
-  cmake_language(EVAL CODE "if(${condition})\n set(ok TRUE)\nelse()\n set(ok FALSE)\nendif()")
-  if(NOT ok)
-    message("FAILED: ${what}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-  endif()
-endfunction()
-
-set(generator_args "")
-if(GENERATOR)
-  list(APPEND generator_args -G "${GENERATOR}")
-  if(MAKE_PROGRAM)
-    list(APPEND generator_args "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -41,15 +24,9 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/FilesOf.cmake)
 
-# The same modification times of the *.asm files of dir, in one string.
+# The modification times of the *.asm files of dir, in one string.
 function(times dir result)
-  file(GLOB files "${dir}/*.asm")
-  list(SORT files)
-  set(all "")
-  foreach(f IN LISTS files)
-    file(TIMESTAMP "${f}" t "%Y%m%d%H%M%S" UTC)
-    string(APPEND all "${f}@${t};")
-  endforeach()
+  tonetab_times_of("${dir}" "*.asm" all)
   set(${result} "${all}" PARENT_SCOPE)
 endfunction()
 

@@ -11,3 +11,16 @@ function(tonetab_files_of dir pattern out)
   endforeach()
   set(${out} "${all}" PARENT_SCOPE)
 endfunction()
+
+# tonetab_times_of(<dir> <pattern> <out>): the paths and modification times
+# (to the second) of the files of dir matching pattern, in one string.
+function(tonetab_times_of dir pattern out)
+  file(GLOB files "${dir}/${pattern}")
+  list(SORT files)
+  set(all "")
+  foreach(f IN LISTS files)
+    file(TIMESTAMP "${f}" t "%Y%m%d%H%M%S" UTC)
+    string(APPEND all "${f}@${t};")
+  endforeach()
+  set(${out} "${all}" PARENT_SCOPE)
+endfunction()
