@@ -85,6 +85,7 @@ function(_tonetab_host_generator out)
   set(_tt_CONSOLE_ENCODING cp866)
   tonetab_settings_header("tonetab-generate" "TONETAB_" "${work}/generated/tonetab_settings.h")
 
+  tonetab_refuse_float_flags("TONETAB_HOST_CXXFLAGS" "${TONETAB_HOST_CXXFLAGS}")
   separate_arguments(extra NATIVE_COMMAND "${TONETAB_HOST_CXXFLAGS}")
   get_filename_component(cxx_name "${cxx}" NAME_WE)
   if(cxx_name MATCHES "^(cl|clang-cl)$")

@@ -178,6 +178,18 @@ function(_tonetab_c_string out value)
   set(${out} "${lits}\"\"" PARENT_SCOPE)
 endfunction()
 
+# Stops the configure, naming <context> and the flag, when <flags> hold one
+# that changes the floating-point results the tables depend on.
+function(tonetab_refuse_float_flags context flags)
+  foreach(flag -ffast-math -Ofast -funsafe-math-optimizations -fassociative-math -freciprocal-math
+               -ffinite-math-only -fno-signed-zeros -mfpmath=387)
+    string(FIND " ${flags} " " ${flag} " at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${context}: ${flag} is refused: it changes the floating-point results the tables depend on")
+    endif()
+  endforeach()
+endfunction()
+
 function(tonetab_settings_header context prefix header)
   _tonetab_constants()
   set(_tt_context "${context}")

@@ -213,6 +213,8 @@ call_case(same-dir [[is also the directory of the set a, and both would write 15
 call_case(same-dir-apart "")
 call_case(nested [[lie one inside the other]])
 call_case(nested-outer [[lie one inside the other]])
+call_case(host-flags [[TONETAB_HOST_CXXFLAGS: -ffast-math is refused]])
+call_case(firmware-flags "")
 
 list(LENGTH failures n)
 if(n GREATER 0)
