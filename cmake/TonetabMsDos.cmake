@@ -75,10 +75,17 @@ endif()
 add_executable(tonetab ${TONETAB_DOS_SOURCES})
 target_include_directories(tonetab SYSTEM PRIVATE src/dos/include)
 target_include_directories(tonetab PRIVATE src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_compile_options(tonetab PRIVATE ${_tt_warnings} -ffp-contract=off)
+# 16-bit code for a 386 (its x87 for doubles), with none of the host's
+# headers (the runtime's own, src/dos/include, and the compiler's), no
+# exceptions, RTTI, unwind tables or guard variables; unused functions
+# dropped.
+target_compile_options(tonetab PRIVATE -march=i386 -nostdlibinc -fno-exceptions -fno-rtti -fno-threadsafe-statics
+  -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections
+  ${_tt_warnings} -ffp-contract=off)
 # The start-up sets the x87 to 53-bit precision; the phase is the integer one.
 target_compile_definitions(tonetab PRIVATE TONETAB_X87_DOUBLE_PRECISION=1 TONETAB_SOFT_EXTENDED=1)
-target_link_options(tonetab PRIVATE -T ${CMAKE_CURRENT_SOURCE_DIR}/src/dos/com.ld)
+# A flat image laid out by the DOS program's linker script.
+target_link_options(tonetab PRIVATE --gc-sections --oformat=binary -T ${CMAKE_CURRENT_SOURCE_DIR}/src/dos/com.ld)
 set_target_properties(tonetab PROPERTIES SUFFIX .com LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/dos/com.ld
   RUNTIME_OUTPUT_DIRECTORY $<1:${CMAKE_CURRENT_BINARY_DIR}>)
 message(STATUS "tonetab: MS-DOS program tonetab.com")

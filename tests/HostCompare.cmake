@@ -14,6 +14,7 @@
 # SITUATIONS leaves out what the other host cannot be put in (DOSBox's
 # mounted directory has no read-only attribute); NAMES_ANY_CASE compares the
 # file names without regard to case (DOS writes them in capitals).
+cmake_policy(VERSION 3.21)
 if(NOT DEFINED SITUATIONS OR SITUATIONS STREQUAL "")
   set(SITUATIONS first again read-only blocked)
 endif()
@@ -119,11 +120,15 @@ if(count GREATER 2)
 endif()
 
 compare(first first)
-foreach(situation prefix IN ZIP_LISTS "again;read-only;blocked" "again;ro;bl")
-  if(situation IN_LIST SITUATIONS AND (count GREATER 2 OR situation STREQUAL "again"))
-    compare(${situation} ${prefix})
-  endif()
-endforeach()
+if("again" IN_LIST SITUATIONS)
+  compare(again again)
+endif()
+if(count GREATER 2 AND "read-only" IN_LIST SITUATIONS)
+  compare(read-only ro)
+endif()
+if(count GREATER 2 AND "blocked" IN_LIST SITUATIONS)
+  compare(blocked bl)
+endif()
 if(count GREATER 2 AND NOT bl_native_status EQUAL 5)
   message("FAILED: the native run did not stop at the directory")
   math(EXPR failures "${failures} + 1")

@@ -12,20 +12,17 @@ set(CMAKE_C_COMPILER_TARGET i386-unknown-none-code16)
 set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none-code16)
 # Nothing can be linked before the program's own runtime is there.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-set(_tt_dos_flags "-march=i386 -nostdlibinc -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections")
-set(CMAKE_C_FLAGS_INIT "${_tt_dos_flags}")
-set(CMAKE_CXX_FLAGS_INIT "${_tt_dos_flags}")
 # Small code in every configuration: the whole program shares one 64 KB
 # segment with its data and stack.
 foreach(_tt_config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   set(CMAKE_C_FLAGS_${_tt_config}_INIT "-Os")
   set(CMAKE_CXX_FLAGS_${_tt_config}_INIT "-Os")
 endforeach()
-# Linked by ld.lld itself, into a flat image (the linker script is the DOS
-# program's, src/dos/com.ld).
+# Linked by ld.lld itself. The flags the DOS program cannot do without are
+# its target's own (cmake/TonetabMsDos.cmake), so that CMAKE_CXX_FLAGS and
+# CMAKE_EXE_LINKER_FLAGS stay the user's.
 set(CMAKE_LINKER ld.lld)
 set(CMAKE_CXX_LINK_EXECUTABLE "<CMAKE_LINKER> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--gc-sections --oformat=binary")
 set(CMAKE_EXECUTABLE_SUFFIX .com)
 set(CMAKE_EXECUTABLE_SUFFIX_CXX .com)
 set(TONETAB_MSDOS ON)
