@@ -78,8 +78,10 @@ target_include_directories(tonetab PRIVATE src ${CMAKE_CURRENT_BINARY_DIR}/gener
 # 16-bit code for a 386 (its x87 for doubles), with none of the host's
 # headers (the runtime's own, src/dos/include, and the compiler's), no
 # exceptions, RTTI, unwind tables or guard variables; unused functions
-# dropped.
-target_compile_options(tonetab PRIVATE -march=i386 -nostdlibinc -fno-exceptions -fno-rtti -fno-threadsafe-statics
+# dropped. The smallest code whatever the build type (after the build
+# type's flags, so it wins): the program shares one 64 KB segment with its
+# data and stack, and unoptimised code would not fit.
+target_compile_options(tonetab PRIVATE -Oz -march=i386 -nostdlibinc -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections
   ${_tt_warnings} -ffp-contract=off)
 # The start-up sets the x87 to 53-bit precision; the phase is the integer one.

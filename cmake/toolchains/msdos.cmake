@@ -12,12 +12,6 @@ set(CMAKE_C_COMPILER_TARGET i386-unknown-none-code16)
 set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none-code16)
 # Nothing can be linked before the program's own runtime is there.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-# Small code in every configuration: the whole program shares one 64 KB
-# segment with its data and stack.
-foreach(_tt_config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
-  set(CMAKE_C_FLAGS_${_tt_config}_INIT "-Os")
-  set(CMAKE_CXX_FLAGS_${_tt_config}_INIT "-Os")
-endforeach()
 # Linked by ld.lld itself. The flags the DOS program cannot do without are
 # its target's own (cmake/TonetabMsDos.cmake), so that CMAKE_CXX_FLAGS and
 # CMAKE_EXE_LINKER_FLAGS stay the user's.

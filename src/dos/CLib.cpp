@@ -167,4 +167,59 @@ std::int64_t __moddi3(std::int64_t n, std::int64_t d) {
   return r;
 }
 
+// The 64-bit shifts, which the compiler calls instead of inlining when
+// asked for the smallest code (-Oz); written with 32-bit halves only.
+namespace {
+struct Halves {
+  std::uint32_t lo, hi;
+};
+Halves Split(std::uint64_t v) {
+  Halves h;
+  memcpy(&h, &v, sizeof h);
+  return h;
+}
+std::uint64_t Join(Halves h) {
+  std::uint64_t v;
+  memcpy(&v, &h, sizeof v);
+  return v;
+}
+}  // namespace
+
+std::uint64_t __ashldi3(std::uint64_t v, int s) {
+  Halves h = Split(v);
+  if (s >= 32) {
+    h.hi = h.lo << (s - 32);
+    h.lo = 0;
+  } else if (s > 0) {
+    h.hi = (h.hi << s) | (h.lo >> (32 - s));
+    h.lo <<= s;
+  }
+  return Join(h);
+}
+
+std::uint64_t __lshrdi3(std::uint64_t v, int s) {
+  Halves h = Split(v);
+  if (s >= 32) {
+    h.lo = h.hi >> (s - 32);
+    h.hi = 0;
+  } else if (s > 0) {
+    h.lo = (h.lo >> s) | (h.hi << (32 - s));
+    h.hi >>= s;
+  }
+  return Join(h);
+}
+
+std::int64_t __ashrdi3(std::int64_t v, int s) {
+  Halves h = Split(static_cast<std::uint64_t>(v));
+  const std::uint32_t fill = (h.hi & 0x80000000u) != 0 ? 0xFFFFFFFFu : 0;
+  if (s >= 32) {
+    h.lo = s == 32 ? h.hi : static_cast<std::uint32_t>(static_cast<std::int32_t>(h.hi) >> (s - 32));
+    h.hi = fill;
+  } else if (s > 0) {
+    h.lo = (h.lo >> s) | (h.hi << (32 - s));
+    h.hi = static_cast<std::uint32_t>(static_cast<std::int32_t>(h.hi) >> s);
+  }
+  return static_cast<std::int64_t>(Join(h));
+}
+
 }  // extern "C"
