@@ -99,6 +99,13 @@ int Write(unsigned handle, const char* bytes, unsigned n, unsigned* written) {
   return 0;
 }
 
+int Commit(unsigned handle) {
+  Regs r;
+  r.ax = 0x6800;
+  r.bx = handle;
+  return Call(r) ? ErrorOf(r.ax) : 0;
+}
+
 int Close(unsigned handle) {
   Regs r;
   r.ax = 0x3E00;

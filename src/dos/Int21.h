@@ -28,6 +28,9 @@ int Read(unsigned handle, char* bytes, unsigned n, unsigned* got);
 // 40h: writes n bytes (n > 0: a write of 0 bytes would cut the file
 // there); *written is how many, fewer on a full disk.
 int Write(unsigned handle, const char* bytes, unsigned n, unsigned* written);
+// 68h: writes what DOS (and a disk cache that honours it) holds of the
+// file to the disk; DOS before 3.3 answers 1 (no such function).
+int Commit(unsigned handle);
 // 3Eh: closes a handle.
 int Close(unsigned handle);
 // 56h: gives the file from the name to; never replaces anything (code 5

@@ -135,13 +135,16 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
   return WriteAll(static_cast<unsigned>(table.fd), bytes, n);
 }
 
-// Closes the temporary and renames it (function 56h). A rename never
-// replaces a file on DOS; but where a mounted host directory stands in for
-// a disk, a name that differs only in case can be replaced, so the name is
-// looked up first: anything there answers NameTaken.
+// Commits the temporary to the disk (function 68h; DOS before 3.3 has none,
+// and then only the close writes it), closes it and renames it (function
+// 56h). A rename never replaces a file on DOS; but where a mounted host
+// directory stands in for a disk, a name that differs only in case can be
+// replaced, so the name is looked up first: anything there answers
+// NameTaken.
 Placed NewTablePlace(NewTable& table, const char* name) {
   if (table.fd >= 0) {
-    const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0;
+    const int committed = dos::Commit(static_cast<unsigned>(table.fd));
+    const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0 && (committed == 0 || committed == 1);
     table.fd = -1;
     if (!closed) {
       NewTableDiscard(table);
