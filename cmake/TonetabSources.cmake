@@ -21,22 +21,11 @@ set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.
-set(TONETAB_DOS_SOURCES
+set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})
+# (The checks of settings given as text serve the generator only.)
+list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp)
+list(APPEND TONETAB_DOS_SOURCES
   src/main.cpp
-  src/Run.cpp
-  src/Sweep.cpp
-  src/TableName.cpp
-  src/mask/Classify.cpp
-  src/mask/CreateMask.cpp
-  src/mask/ExactBits.cpp
-  src/mask/Extended.cpp
-  src/mask/SampleTimes.cpp
-  src/output/Console.cpp
-  src/output/CreateFile.cpp
-  src/output/Formats.cpp
-  src/output/PeriodDigits.cpp
-  src/output/PrintErr.cpp
-  src/output/TableText.cpp
   src/output/PlatformDos.cpp
   src/dos/Arith.cpp
   src/dos/CLib.cpp

@@ -65,15 +65,13 @@ int strcmp(const char* a, const char* b) { return strncmp(a, b, static_cast<size
 
 double ldexp(double x, int e) { return dosrt::Ldexp(x, e); }
 
-// The x87's sine and cosine; from 2^63 on the instruction leaves its
-// argument alone, which is reduced first by 2pi (the x87's own, 66 bits).
-double sin(double x) {
+// The x87's sine and cosine. From 2^63 on the instructions leave their
+// argument alone: it is reduced first by 2pi (the x87's own, 66 bits).
+namespace {
+double TrigArgument(double x) {
+  if (!(fabs(x) >= 0x1p63)) return x;
   double r;
-  asm("fsin\n\t"
-      "fnstsw %%ax\n\t"
-      "testb $4, %%ah\n\t"
-      "jz 2f\n\t"
-      "fldpi\n\t"
+  asm("fldpi\n\t"
       "fadd %%st(0), %%st(0)\n\t"
       "fxch %%st(1)\n"
       "1:\n\t"
@@ -81,35 +79,23 @@ double sin(double x) {
       "fnstsw %%ax\n\t"
       "testb $4, %%ah\n\t"
       "jnz 1b\n\t"
-      "fstp %%st(1)\n\t"
-      "fsin\n"
-      "2:"
+      "fstp %%st(1)"
       : "=t"(r)
       : "0"(x)
       : "eax", "st(1)");
   return r;
 }
+}  // namespace
+
+double sin(double x) {
+  double r;
+  asm("fsin" : "=t"(r) : "0"(TrigArgument(x)));
+  return r;
+}
 
 double cos(double x) {
   double r;
-  asm("fcos\n\t"
-      "fnstsw %%ax\n\t"
-      "testb $4, %%ah\n\t"
-      "jz 2f\n\t"
-      "fldpi\n\t"
-      "fadd %%st(0), %%st(0)\n\t"
-      "fxch %%st(1)\n"
-      "1:\n\t"
-      "fprem1\n\t"
-      "fnstsw %%ax\n\t"
-      "testb $4, %%ah\n\t"
-      "jnz 1b\n\t"
-      "fstp %%st(1)\n\t"
-      "fcos\n"
-      "2:"
-      : "=t"(r)
-      : "0"(x)
-      : "eax", "st(1)");
+  asm("fcos" : "=t"(r) : "0"(TrigArgument(x)));
   return r;
 }
 

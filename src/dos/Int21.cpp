@@ -41,91 +41,45 @@ int ErrorOf(std::uint32_t ax) {
   return static_cast<int>(r.ax & 0xFFFF);
 }
 
+// int 21h with ax, bx, cx, dx and di (the last two offsets of names or
+// buffers): 0, or the error code. *ax and *cx (may be null) get what DOS
+// answered in those registers.
+int Dos(std::uint32_t function, std::uint32_t bx, std::uint32_t cx, const void* dx, const void* di = nullptr,
+        unsigned* axOut = nullptr, unsigned* cxOut = nullptr) {
+  Regs r;
+  r.ax = function;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = Offset(dx);
+  r.di = Offset(di);
+  if (Call(r)) return ErrorOf(r.ax);
+  if (axOut != nullptr) *axOut = r.ax & 0xFFFF;
+  if (cxOut != nullptr) *cxOut = r.cx & 0xFFFF;
+  return 0;
+}
+
 }  // namespace
 
-int GetAttributes(const char* name, unsigned* attributes) {
-  Regs r;
-  r.ax = 0x4300;
-  r.dx = Offset(name);
-  if (Call(r)) return ErrorOf(r.ax);
-  *attributes = r.cx & 0xFFFF;
-  return 0;
-}
+int GetAttributes(const char* name, unsigned* attributes) { return Dos(0x4300, 0, 0, name, nullptr, nullptr, attributes); }
 
-int Delete(const char* name) {
-  Regs r;
-  r.ax = 0x4100;
-  r.dx = Offset(name);
-  return Call(r) ? ErrorOf(r.ax) : 0;
-}
+int Delete(const char* name) { return Dos(0x4100, 0, 0, name); }
 
-int CreateNew(const char* name, unsigned* handle) {
-  Regs r;
-  r.ax = 0x5B00;
-  r.dx = Offset(name);
-  if (Call(r)) return ErrorOf(r.ax);
-  *handle = r.ax & 0xFFFF;
-  return 0;
-}
+int CreateNew(const char* name, unsigned* handle) { return Dos(0x5B00, 0, 0, name, nullptr, handle); }
 
-int OpenRead(const char* name, unsigned* handle) {
-  Regs r;
-  r.ax = 0x3D00;
-  r.dx = Offset(name);
-  if (Call(r)) return ErrorOf(r.ax);
-  *handle = r.ax & 0xFFFF;
-  return 0;
-}
+int OpenRead(const char* name, unsigned* handle) { return Dos(0x3D00, 0, 0, name, nullptr, handle); }
 
-int Read(unsigned handle, char* bytes, unsigned n, unsigned* got) {
-  Regs r;
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = n;
-  r.dx = Offset(bytes);
-  if (Call(r)) return ErrorOf(r.ax);
-  *got = r.ax & 0xFFFF;
-  return 0;
-}
+int Read(unsigned handle, char* bytes, unsigned n, unsigned* got) { return Dos(0x3F00, handle, n, bytes, nullptr, got); }
 
 int Write(unsigned handle, const char* bytes, unsigned n, unsigned* written) {
-  Regs r;
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = n;
-  r.dx = Offset(bytes);
-  if (Call(r)) return ErrorOf(r.ax);
-  *written = r.ax & 0xFFFF;
-  return 0;
+  return Dos(0x4000, handle, n, bytes, nullptr, written);
 }
 
-int Commit(unsigned handle) {
-  Regs r;
-  r.ax = 0x6800;
-  r.bx = handle;
-  return Call(r) ? ErrorOf(r.ax) : 0;
-}
+int Commit(unsigned handle) { return Dos(0x6800, handle, 0, nullptr); }
 
-int Close(unsigned handle) {
-  Regs r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  return Call(r) ? ErrorOf(r.ax) : 0;
-}
+int Close(unsigned handle) { return Dos(0x3E00, handle, 0, nullptr); }
 
-int Rename(const char* from, const char* to) {
-  Regs r;
-  r.ax = 0x5600;
-  r.dx = Offset(from);
-  r.di = Offset(to);
-  return Call(r) ? ErrorOf(r.ax) : 0;
-}
+int Rename(const char* from, const char* to) { return Dos(0x5600, 0, 0, from, to); }
 
-bool HandleIsOpen(unsigned handle) {
-  Regs r;
-  r.ax = 0x4400;
-  r.bx = handle;
-  return !Call(r);
-}
+bool HandleIsOpen(unsigned handle) { return Dos(0x4400, handle, 0, nullptr) == 0; }
 
 }  // namespace dos
