@@ -19,3 +19,15 @@ set(TONETAB_CORE_SOURCES
 set(TONETAB_PLATFORM_POSIX src/output/PlatformPosix.cpp)
 set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
+# The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
+# platform file and the small runtime of its own in place of a C library.
+set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})
+# (The checks of settings given as text serve the generator only.)
+list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp)
+list(APPEND TONETAB_DOS_SOURCES
+  src/main.cpp
+  src/output/PlatformDos.cpp
+  src/dos/Arith.cpp
+  src/dos/CLib.cpp
+  src/dos/Int21.cpp
+  src/dos/Start.cpp)

@@ -4,19 +4,26 @@
 #         [-DCXX=... -DCC=... -DCXXFLAGS=... -DCFLAGS=... -DLDFLAGS=...]
 #         [-DTOOLCHAIN=<file>] [-DEXTRA=<-D arguments, ;-separated>]
 #         [-DREQUIRES=<program>] [-DGENERATOR=... -DMAKE_PROGRAM=...] -P BuildVariant.cmake
-# With REQUIRES, a missing program skips the build (exit status 77), unless
-# the environment has TONETAB_REQUIRE_HOSTS=1.
-if(DEFINED REQUIRES AND NOT REQUIRES STREQUAL "")
-  find_program(required NAMES ${REQUIRES} PATHS /usr/lib/wine NO_CACHE)
+# With REQUIRES (one program or a list), a missing program skips the build
+# ("SKIPPED:", and a marker file for the test that runs it), unless the
+# environment has TONETAB_REQUIRE_HOSTS=1.
+set(missing "")
+foreach(program IN LISTS REQUIRES)
+  unset(required)
+  find_program(required NAMES ${program} PATHS /usr/lib/wine NO_CACHE)
   if(NOT required)
-    if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
-      message(FATAL_ERROR "${REQUIRES} is not installed (see .ci/run for the packages)")
-    endif()
-    message("SKIPPED: ${REQUIRES} is not installed (see .ci/run for the packages)")
-    # CMake has no exit status of choice; a skip is told by this marker.
-    file(WRITE "${BINARY}.skipped" "${REQUIRES}")
-    return()
+    list(APPEND missing ${program})
   endif()
+endforeach()
+if(NOT missing STREQUAL "")
+  list(JOIN missing " and " missing)
+  if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+    message(FATAL_ERROR "${missing} is not installed (see .ci/run for the packages)")
+  endif()
+  message("SKIPPED: ${missing} is not installed (see .ci/run for the packages)")
+  # CMake has no exit status of choice; a skip is told by this marker.
+  file(WRITE "${BINARY}.skipped" "${missing}")
+  return()
 endif()
 file(REMOVE "${BINARY}.skipped")
 file(REMOVE_RECURSE "${BINARY}")
@@ -38,7 +45,13 @@ execute_process(COMMAND "${CMAKE_COMMAND}" ${args} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "configuring the variant ${SETTINGS} failed")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BINARY}" --target tonetab tonetab-generate RESULT_VARIABLE rc)
+# The tool, and the generator where the host has one (MS-DOS has not).
+set(targets tonetab tonetab-generate)
+file(STRINGS "${BINARY}/CMakeCache.txt" dos REGEX "^CMAKE_TOOLCHAIN_FILE:[A-Z]*=.*msdos\\.cmake$")
+if(dos)
+  set(targets tonetab)
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BINARY}" --target ${targets} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building the variant ${SETTINGS} failed")
 endif()

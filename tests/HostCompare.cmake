@@ -6,12 +6,21 @@
 #   - a run over the tables of the first,
 #   - a first run with a read-only table (no write permission bit; on
 #     Windows the read-only attribute) as the second of the sweep,
-#   - a first run with a directory in the third table's place;
+#   - a first run with a directory in the third table's place
+# (the last two only where the sweep has three tables or more);
 # and the generators of both builds, where the other host has one, with
 # settings on their command lines: periods at the edges of what a double
 # holds, each form, a refused argument.
 #   cmake -DREFERENCE=<exe> -DCANDIDATE=<exe> -DCANDIDATE_BUILD=<dir> -DRUNNER=<command;args>
-#         -DWORK=<dir> -P HostCompare.cmake
+#         -DWORK=<dir> [-DSITUATIONS=<some of first;again;read-only;blocked>]
+#         [-DNAMES_ANY_CASE=ON] -P HostCompare.cmake
+# SITUATIONS leaves out what the other host cannot be put in (DOSBox's
+# mounted directory has no read-only attribute); NAMES_ANY_CASE compares the
+# file names without regard to case (DOS writes them in capitals).
+cmake_policy(VERSION 3.21)
+if(NOT DEFINED SITUATIONS OR SITUATIONS STREQUAL "")
+  set(SITUATIONS first again read-only blocked)
+endif()
 if(EXISTS "${CANDIDATE_BUILD}.skipped")
   file(READ "${CANDIDATE_BUILD}.skipped" missing)
   message("SKIPPED: ${missing} is not installed")
@@ -51,6 +60,10 @@ function(compare situation runs)
   set(other_console "${${runs}_other_console}")
   tonetab_files_of("${WORK}/runs/${situation}/native" "*" native_tree)
   tonetab_files_of("${WORK}/runs/${situation}/other" "*" other_tree)
+  if(NAMES_ANY_CASE)
+    string(TOLOWER "${native_tree}" native_tree)
+    string(TOLOWER "${other_tree}" other_tree)
+  endif()
   if(NOT native_status STREQUAL other_status)
     message("FAILED ${situation}: exit status ${other_status}, natively ${native_status}")
     math(EXPR failures "${failures} + 1")
@@ -81,8 +94,10 @@ foreach(side native other)
     file(MAKE_DIRECTORY "${WORK}/runs/${situation}/${side}")
   endforeach()
   run_in("${WORK}/runs/first/${side}" first_${side} ${command})
-  file(COPY "${WORK}/runs/first/${side}/" DESTINATION "${WORK}/runs/again/${side}")
-  run_in("${WORK}/runs/again/${side}" again_${side} ${command})
+  if("again" IN_LIST SITUATIONS)
+    file(COPY "${WORK}/runs/first/${side}/" DESTINATION "${WORK}/runs/again/${side}")
+    run_in("${WORK}/runs/again/${side}" again_${side} ${command})
+  endif()
 endforeach()
 
 # The read-only table: the second name the first run wrote.
@@ -97,18 +112,32 @@ if(count GREATER 2)
     file(CHMOD "${WORK}/runs/read-only/${side}/${second}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
     file(MAKE_DIRECTORY "${WORK}/runs/blocked/${side}/${third}/inside")
   endforeach()
+  if("read-only" IN_LIST SITUATIONS)
+    run_in("${WORK}/runs/read-only/native" ro_native "${REFERENCE}")
+    run_in("${WORK}/runs/read-only/other" ro_other ${RUNNER} "${CANDIDATE}")
+  endif()
+  run_in("${WORK}/runs/blocked/native" bl_native "${REFERENCE}")
+  if("blocked" IN_LIST SITUATIONS)
+    run_in("${WORK}/runs/blocked/other" bl_other ${RUNNER} "${CANDIDATE}")
+  endif()
 endif()
-run_in("${WORK}/runs/read-only/native" ro_native "${REFERENCE}")
-run_in("${WORK}/runs/read-only/other" ro_other ${RUNNER} "${CANDIDATE}")
-run_in("${WORK}/runs/blocked/native" bl_native "${REFERENCE}")
-run_in("${WORK}/runs/blocked/other" bl_other ${RUNNER} "${CANDIDATE}")
 
 compare(first first)
-compare(again again)
-compare(read-only ro)
-compare(blocked bl)
-if(count GREATER 2 AND NOT (ro_native_status EQUAL 5 AND bl_native_status EQUAL 5))
-  message("FAILED: the native runs did not stop at the read-only table and the directory")
+if("again" IN_LIST SITUATIONS)
+  compare(again again)
+endif()
+if(count GREATER 2 AND "read-only" IN_LIST SITUATIONS)
+  compare(read-only ro)
+endif()
+if(count GREATER 2 AND "blocked" IN_LIST SITUATIONS)
+  compare(blocked bl)
+endif()
+if(count GREATER 2 AND NOT bl_native_status EQUAL 5)
+  message("FAILED: the native run did not stop at the directory")
+  math(EXPR failures "${failures} + 1")
+endif()
+if(count GREATER 2 AND "read-only" IN_LIST SITUATIONS AND NOT ro_native_status EQUAL 5)
+  message("FAILED: the native run did not stop at the read-only table")
   math(EXPR failures "${failures} + 1")
 endif()
 

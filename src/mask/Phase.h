@@ -23,7 +23,17 @@
 #error "tonetab must not be built with -fno-signed-zeros: it changes the floating-point results the tables depend on"
 #endif
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+// One exception: the x87 of a program whose own start-up sets its precision
+// control to 53 bits (TONETAB_X87_DOUBLE_PRECISION, the DOS program). Every
+// operation then rounds its result once to a 53-bit significand, as double
+// arithmetic does; only the exponent range is wider, and the masks'
+// arithmetic has no result that under- or overflows a double other than
+// exactly (the sample times and f * t are multiples of 2^-1074, and a
+// margin below 2^-1022 vanishes beside the 2^-52 it is added to). The phase
+// is then the integer one, never the x87's.
+#if !defined(TONETAB_X87_DOUBLE_PRECISION)
 #error "tonetab needs double arithmetic evaluated in double (FLT_EVAL_METHOD 0; on 32-bit x86 build with -msse2 -mfpmath=sse, not -mfpmath=387)"
+#endif
 #endif
 
 // Where the host's long double is the x87 format and its runtime leaves the
@@ -40,6 +50,9 @@
 #define TONETAB_NATIVE_EXTENDED 1
 #else
 #define TONETAB_NATIVE_EXTENDED 0
+#endif
+#if TONETAB_NATIVE_EXTENDED && defined(TONETAB_X87_DOUBLE_PRECISION)
+#error "an x87 set to 53-bit precision cannot compute the extended-precision phase: build with TONETAB_SOFT_EXTENDED"
 #endif
 
 // The double nearest to pi, and the decision threshold of a sample.

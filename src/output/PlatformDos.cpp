@@ -1,0 +1,167 @@
+// The platform services on MS-DOS, through int 21h (src/dos/Int21.h).
+//
+// DOS's semantics, and what is made of them:
+//  - Names are 8.3 and DOS compares them without regard to case (the
+//    settings are checked for this when configuring the DOS build).
+//  - Errors are DOS's own error codes (see src/dos/include/cerrno): 2 file
+//    not found, 5 access denied, ... with two exceptions, so that a
+//    condition gets the text it gets on the other hosts: 3 (path not found)
+//    is answered as 2, a missing file or directory; 32 and 33 (sharing and
+//    lock violations) as 5, access denied.
+//  - The read-only rule is the read-only attribute.
+//  - There are no signals: a run stopped by Ctrl-Break can leave the
+//    temporary NAME.$$$ of the table being written; the next run deletes it.
+//  - Standard error is the screen.
+#include <cerrno>
+#include <cstring>
+
+#include "dos/Int21.h"
+#include "output/Platform.h"
+
+namespace {
+
+bool stdoutClosed = false;
+
+int Errno(int dosCode) {
+  switch (dosCode) {
+    case 3: return ENOENT;
+    case 32:
+    case 33: return EACCES;
+    default: return dosCode;
+  }
+}
+
+// Writes all n bytes to the handle: 0, or the error (a short write, a full
+// disk, as ENOSPC).
+int WriteAll(unsigned handle, const char* p, std::size_t n) {
+  while (n > 0) {
+    const unsigned chunk = n > 0x8000 ? 0x8000u : static_cast<unsigned>(n);
+    unsigned written = 0;
+    const int err = dos::Write(handle, p, chunk, &written);
+    if (err != 0) return Errno(err);
+    if (written != chunk) return ENOSPC;
+    p += chunk;
+    n -= chunk;
+  }
+  return 0;
+}
+
+// The temporary of a table: its name with the extension ".$$$" for its own,
+// "TABLES\1480.$$$" for "TABLES\1480.ASM", an 8.3 name of the same
+// directory that is no table's.
+void TempName(const char* name, char (&temp)[TempNameSize]) {
+  std::size_t base = 0, dot = 0;
+  const std::size_t len = std::strlen(name);
+  for (std::size_t i = 0; i < len; ++i) {
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') base = i + 1;
+  }
+  for (std::size_t i = base; i < len; ++i) {
+    if (name[i] == '.') dot = i;
+  }
+  const std::size_t keep = dot > base ? dot : len;
+  std::memcpy(temp, name, keep);
+  std::memcpy(temp + keep, ".$$$", 5);
+}
+static_assert(TempNameSize >= NameMax + 5, "a temporary name is the name, \".$$$\" and the NUL");
+
+}  // namespace
+
+// Standard output counts as closed when its handle is not open.
+void PlatformStart(bool) { stdoutClosed = !dos::HandleIsOpen(1); }
+
+void PlatformEnd() {}
+
+// A write that DOS answers with fewer bytes (a full disk) fails.
+bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && WriteAll(1, bytes, n) == 0; }
+
+void StderrWrite(const char* bytes, std::size_t n) { WriteAll(2, bytes, n); }
+
+// A read-only file (the attribute) is kept and answers EACCES; so is a
+// directory (DOS would answer "file not found" for one). A missing name
+// answers ENOENT without a second call.
+int DeleteTable(const char* name, bool* readOnly) {
+  *readOnly = false;
+  unsigned attributes = 0;
+  const int err = dos::GetAttributes(name, &attributes);
+  if (err == 0) {
+    if ((attributes & dos::AttrDirectory) != 0) return EACCES;
+    if ((attributes & dos::AttrReadOnly) != 0) {
+      *readOnly = true;
+      return EACCES;
+    }
+  } else if (Errno(err) == ENOENT) {
+    return ENOENT;
+  }
+  return Errno(dos::Delete(name));
+}
+
+// Compares the file's bytes; a directory or a device is never the same.
+bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
+  unsigned attributes = 0, handle = 0;
+  if (dos::GetAttributes(name, &attributes) != 0 || (attributes & dos::AttrDirectory) != 0) return false;
+  if (dos::OpenRead(name, &handle) != 0) return false;
+  char buffer[512];
+  std::size_t at = 0;
+  bool same = true;
+  while (same) {
+    unsigned got = 0;
+    same = dos::Read(handle, buffer, sizeof buffer, &got) == 0;
+    if (!same || got == 0) break;
+    same = at + got <= n && std::memcmp(buffer, bytes + at, got) == 0;
+    at += got;
+  }
+  dos::Close(handle);
+  return same && at == n;
+}
+
+// The temporary NAME.$$$ (see TempName): one left over from a stopped run
+// is deleted, then it is created new.
+int NewTableOpen(NewTable& table, const char* name) {
+  table.unnamed = false;
+  table.fd = -1;
+  TempName(name, table.temp);
+  dos::Delete(table.temp);
+  unsigned handle = 0;
+  const int err = dos::CreateNew(table.temp, &handle);
+  if (err != 0) {
+    table.temp[0] = 0;
+    return Errno(err);
+  }
+  table.fd = static_cast<int>(handle);
+  return 0;
+}
+
+int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
+  return WriteAll(static_cast<unsigned>(table.fd), bytes, n);
+}
+
+// Commits the temporary to the disk (function 68h; DOS before 3.3 has none,
+// and then only the close writes it), closes it and renames it (function
+// 56h). A rename never replaces a file on DOS; but where a mounted host
+// directory stands in for a disk, a name that differs only in case can be
+// replaced, so the name is looked up first: anything there answers
+// NameTaken.
+Placed NewTablePlace(NewTable& table, const char* name) {
+  if (table.fd >= 0) {
+    const int committed = dos::Commit(static_cast<unsigned>(table.fd));
+    const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0 && (committed == 0 || committed == 1);
+    table.fd = -1;
+    if (!closed) {
+      NewTableDiscard(table);
+      return Placed::WriteFailed;
+    }
+  }
+  unsigned attributes = 0;
+  if (dos::GetAttributes(name, &attributes) == 0 || dos::Rename(table.temp, name) != 0) return Placed::NameTaken;
+  table.temp[0] = 0;
+  return Placed::Yes;
+}
+
+void NewTableDiscard(NewTable& table) {
+  if (table.fd >= 0) dos::Close(static_cast<unsigned>(table.fd));
+  table.fd = -1;
+  if (table.temp[0] != 0) {
+    dos::Delete(table.temp);
+    table.temp[0] = 0;
+  }
+}
