@@ -167,16 +167,15 @@ TEST(MaskMargin, ErrorsOfMoreThanHalfTheMarginAreLeftToTheExactPhase) {
 }
 
 // Periods whose last sample's u lies around the fast limit (2^40) and far
-// above it, up to the phases of the longest period the settings accept. Up
-// to 2^48 the turn counts lie on a grid of 1/32, so that some samples reduce
-// to a half turn, r = -1/2 or 1/2: only from 1/2 is the edge at 1/2 - a near,
-// and a margin wider than a (U above 2^41.6) would let a sample that reduces
-// to -1/2, its exact turn just below the half, be decided fast. From 2^51 on
-// the reduction by rounding fails.
+// above it, up to the phases of the longest period the settings accept.
+// Above the limit the fast decision would go wrong: once its error (up to
+// 0.59 margin) can pass a, the distance of the edges from a half turn (U
+// above about 2^42.3), a sample whose turn reduces to just above -1/2 while
+// its exact turn lies below 1/2 - a is taken as surely 0; from 2^51 on the
+// reduction by rounding fails.
 TEST(MaskMargin, LongPeriodsAroundAndAboveTheFastLimit) {
-  const double targets[] = {0x1.fffffp39, 0x1p40,  0x1.00001p40, 0x1p41,  0x1p42,   0x1p43,
-                            0x1p45,       0x1p48,  0x1p51,       0x1.001p51, 0x1p52, 0x1p53,
-                            0x1p60,       0x1p100, 0x1p200,      0x1p300};
+  const double targets[] = {0x1.fffffp39, 0x1p40, 0x1.00001p40, 0x1p41, 0x1p42, 0x1p43, 0x1p44, 0x1p45, 0x1p46,
+                            0x1p48,       0x1p51, 0x1p52,       0x1p53, 0x1p60, 0x1p100, 0x1p200, 0x1p300};
   MaskStats stats;
   for (const double U : targets) {
     for (const unsigned frq : {3u, 1480u, 40000u, 65535u}) {
