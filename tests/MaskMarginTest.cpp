@@ -81,7 +81,8 @@ Placed Place(int k, double U, double edge, int side, double c) {
     const double n = first + j;
     const double period = PeriodFor(frq, k, n + edge + side * c * Margin(U));
     const Times times(period);
-    const double at = side * (frq * times.t[k] - n - edge) / Margin(frq * times.t[Last]);
+    const double u = frq * times.t[k];
+    const double at = side * (u - n - edge) / Margin(frq * times.t[Last]);
     if (std::fabs(at - c) <= 0.2) return {frq, period, at};
   }
   return {};
