@@ -20,7 +20,8 @@ namespace {
 
 // The edges where a sample's bit changes, as turns r in [-1/2, 1/2]: sine
 // above the threshold on (a, 1/2 - a), cosine on (-(1/4 - a), 1/4 - a), for
-// a = asin(0.009) / 2pi (computed here to about 1e-19).
+// a = asin(0.009) / 2pi. As doubles they are within 3e-17 of a turn of the
+// edges, a hundredth of the smallest margin here.
 const double A = std::asin(Precision) / (2 * PI);
 const double Edges[4] = {A, 0.5 - A, 0.25 - A, A - 0.25};
 
@@ -46,7 +47,7 @@ struct Times {
 double PeriodFor(unsigned frq, int k, double target) {
   const double f = frq;
   double period = target / (f * k);
-  for (int i = 0; i < 3; ++i) period += (target - f * Times(period).t[k]) / (f * k);
+  for (int i = 0; i < 4; ++i) period += (target - f * Times(period).t[k]) / (f * k);
   return period;
 }
 
@@ -123,9 +124,10 @@ TEST(MaskMargin, SamplesPlacedFromInsideToOutsideTheMargin) {
 // of two): u rounded up by half a unit, the phase rounded down by half of
 // its own, and PI below pi. In each of these masks the last sample's
 // reduced turn lies more than half a margin above an edge and its exact
-// turn below it (found by golden/search_margin_cases.py, and checked here
-// to be so still): a margin half as wide, or one taken from an earlier
-// sample's u, decides it wrongly.
+// turn below it (the first as the margin's review reported it, the others
+// found by golden/search_margin_cases.py; each checked here to be so
+// still): a margin half as wide, or one taken from the middle sample's u or
+// an earlier one, decides it wrongly.
 TEST(MaskMargin, ErrorsOfMoreThanHalfTheMarginAreLeftToTheExactPhase) {
   struct Case {
     unsigned frq;

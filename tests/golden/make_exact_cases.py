@@ -11,7 +11,7 @@ tonetab's own code:
                      phase rule in exact rational arithmetic.
 
 Run from anywhere: python3 tests/golden/make_exact_cases.py. It needs
-mpmath (Debian: python3-mpmath) and takes a few seconds; the tables come out
+mpmath (Debian: python3-mpmath) and takes about ten seconds; the tables come out
 the same on every run.
 """
 
@@ -32,10 +32,6 @@ PRECISION = 0.009
 
 def bits_of(d):
     return struct.unpack("<Q", struct.pack("<d", d))[0]
-
-
-def double_of(b):
-    return struct.unpack("<d", struct.pack("<Q", b))[0]
 
 
 # --- The phase rule, exactly -------------------------------------------------

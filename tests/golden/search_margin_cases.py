@@ -14,17 +14,19 @@ above an edge while the exact turn x / 2pi lies below it.
 Everything is computed here as the program defines it, none of its code:
 the times as the repeated double sums, the phase by the rule in exact
 rational arithmetic (make_exact_cases.phase), the turn with mpmath.
-Slow (half a minute a row, 16 rows by default): python3
-tests/golden/search_margin_cases.py [rows] [seed].
+Slow (half a minute a row): python3 tests/golden/search_margin_cases.py
+[rows] [seed]; the test's rows after its first came from 8 rows with seed
+60184 and 8 with seed 1480.
 """
 
 import random
 import struct
 import sys
 
-from mpmath import floor, mp, mpf, pi
+from mpmath import mp, mpf, pi
 
-import make_exact_cases as golden
+sys.dont_write_bytecode = True  # no __pycache__ beside the tables
+import make_exact_cases as golden  # noqa: E402
 
 mp.prec = 200
 
