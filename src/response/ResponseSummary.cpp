@@ -1,0 +1,123 @@
+#include "response/ResponseSummary.h"
+
+#include "Limits.h"
+
+namespace {
+
+// At most this many groups are listed.
+constexpr long GroupsShown = 8;
+
+// Whether table t is the first of a group of two tables or more.
+bool FirstOfGroup(const ResponseReport& r, long t) {
+  if (r.groups[t] != t) return false;
+  for (long u = t + 1; u < r.tables; ++u) {
+    if (r.groups[u] == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WriteGroup(TextSink& sink, const ResponseReport& r, long first) {
+  // The runs of neighbours first, to tell "a and b" from "a, b, c".
+  long members = 0, runs = 0;
+  for (long t = first; t < r.tables; ++t) {
+    if (r.groups[t] != first) continue;
+    ++members;
+    runs += t == first || r.groups[t - 1] != first;
+  }
+  long run = 0;
+  for (long t = first; t < r.tables; ++t) {
+    if (r.groups[t] != first || (t > first && r.groups[t - 1] == first)) continue;
+    long last = t;
+    while (last + 1 < r.tables && r.groups[last + 1] == first) ++last;
+    if (run > 0) SinkPuts(sink, run + 1 == runs ? " and " : ", ");
+    ++run;
+    SinkNumber(sink, TableFrequency(r, t));
+    if (last > t) {
+      SinkPuts(sink, last == t + 1 ? " and " : "..");
+      SinkNumber(sink, TableFrequency(r, last));
+    }
+  }
+  SinkPrintf(sink, " Hz (%ld tables)", members);
+}
+
+void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
+  const SetFigures& s = r.figures;
+  SinkPrintf(sink, "%ld table%s, %u to %u Hz every %u Hz, sampled every ", r.tables, r.tables == 1 ? "" : "s",
+             r.begFreq, static_cast<unsigned>(TableFrequency(r, r.tables - 1)), r.Step);
+  SinkPuts(sink, r.DiskretText);
+  SinkPrintf(sink, " s (%d samples)\n", HalfSamples);
+  SinkPuts(sink, "inputs ");
+  SinkNumber(sink, InputAt(r.grid, 0));
+  SinkPuts(sink, " to ");
+  SinkNumber(sink, InputAt(r.grid, r.grid.count - 1));
+  SinkPuts(sink, " Hz every ");
+  SinkNumber(sink, r.grid.step);
+  SinkPrintf(sink, " Hz (%ld frequencies), %d phases each\n", r.grid.count, r.phases);
+
+  SinkPuts(sink, "main lobe: ");
+  if (s.widths == 0) {
+    SinkPuts(sink, "its half-power points lie outside the input range");
+  } else {
+    SinkPuts(sink, "half-power width ");
+    SinkFixed(sink, s.widthMean, 2);
+    SinkPuts(sink, " Hz");
+    if (r.tables > 1) {
+      SinkPuts(sink, " (");
+      SinkFixed(sink, s.widthMin, 2);
+      SinkPuts(sink, " to ");
+      SinkFixed(sink, s.widthMax, 2);
+      SinkPuts(sink, " over the tables)");
+    }
+  }
+  if (s.nulls > 0) {
+    SinkPuts(sink, "; nulls ");
+    SinkFixed(sink, s.nullBelowMean, 2);
+    SinkPuts(sink, " Hz below and ");
+    SinkFixed(sink, s.nullAboveMean, 2);
+    SinkPuts(sink, " Hz above the table's tone (1/(512 x Diskret) = ");
+    SinkFixed(sink, 1 / (HalfSamples * r.Diskret), 2);
+    SinkPuts(sink, " Hz)");
+  }
+  SinkPuts(sink, "\nhighest side lobe: ");
+  if (!s.sideLobeFound) {
+    SinkPuts(sink, "none within the input range");
+  } else {
+    const LobeFigures& l = r.lobes[s.sideLobeTable];
+    SinkFixed(sink, s.sideLobeDb, 1);
+    SinkPuts(sink, " dB below the peak (table ");
+    SinkNumber(sink, TableFrequency(r, s.sideLobeTable));
+    SinkPuts(sink, " Hz, at ");
+    SinkNumber(sink, InputAt(r.grid, l.sideLobeIndex));
+    SinkPuts(sink, " Hz)");
+  }
+  SinkPuts(sink, "\n");
+
+  if (r.groups == nullptr) {
+    SinkPrintf(sink, "tables told apart: not compared (more than %ld tables)\n", ResponsePairTablesMax);
+  } else if (r.apart.pairs == 0) {
+    SinkPuts(sink, "every table can be told apart from every other (at 1 dB)\n");
+  } else {
+    SinkPrintf(sink, "cannot be told apart (within 1 dB at each other's tones): %ld pair%s, up to %ld Hz apart, in %ld group%s:\n",
+               r.apart.pairs, r.apart.pairs == 1 ? "" : "s", r.apart.widest * r.Step, r.apart.groups,
+               r.apart.groups == 1 ? "" : "s");
+    long shown = 0;
+    for (long t = 0; t < r.tables; ++t) {
+      if (!FirstOfGroup(r, t)) continue;
+      if (shown++ == GroupsShown) {
+        SinkPrintf(sink, "  and %ld more groups\n", r.apart.groups - GroupsShown);
+        break;
+      }
+      SinkPuts(sink, "  ");
+      WriteGroup(sink, r, t);
+      SinkPuts(sink, "\n");
+    }
+  }
+  const double nyquist = 1 / (2 * r.Diskret);
+  if (TableFrequency(r, r.tables - 1) >= nyquist) {
+    SinkPuts(sink, "tables at or above half the sampling rate (");
+    SinkNumber(sink, nyquist);
+    SinkPuts(sink, " Hz) get less than two samples a cycle: each answers the tones its alias, 1/Diskret - f, answers\n");
+  }
+}

@@ -1,0 +1,240 @@
+// tonetab-response: what a detector sees of a set of tables. For the set of
+// the settings given (the same rules as the tool's; unset ones take the
+// built-in defaults) it computes the response of every table to the input
+// tones around the set (see src/response/Detector.h) and writes, in the
+// current directory:
+//   response.csv  one line per table and input frequency (table Hz, input Hz,
+//                 mean, minimum, maximum over the input phases);
+//   response.svg  the picture: curves, or for sets of more than 8 tables a
+//                 heat map of table against input;
+// and a short summary on standard output.
+//
+//   tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]
+//                    [--input-from HZ] [--input-to HZ] [--input-step HZ]
+//                    [--phases N] [--picture auto|curves|heatmap]
+//
+// Exit status: 0; 2 when an argument is refused (the reason on standard
+// error, nothing written); 4 when the files were written but standard
+// output failed; 5 when a file could not be written (the reason on standard
+// error; the earlier file of that name is left as it was).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Limits.h"
+#include "Run.h"
+#include "SettingsCheck.h"
+#include "mask/CreateMask.h"
+#include "output/Console.h"
+#include "output/Platform.h"
+#include "response/InputRange.h"
+#include "response/ResponseCsv.h"
+#include "response/ResponseFile.h"
+#include "response/ResponseSummary.h"
+#include "response/ResponseSvg.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
+    "                        [--input-from HZ] [--input-to HZ] [--input-step HZ]\n"
+    "                        [--phases N] [--picture auto|curves|heatmap]\n";
+
+// What it holds of a set at most: every table, every response.
+PackedTable tables[ResponseTablesMax];
+LobeFigures lobes[ResponseTablesMax];
+ResponsePoint points[ResponsePointsMax];
+float toneMatrix[ResponsePairTablesMax * ResponsePairTablesMax];
+long groups[ResponsePairTablesMax];
+
+int Refuse(const char* option, const char* value, const char* rule) {
+  std::fprintf(stderr, "tonetab-response: %s = \"%s\" is refused: %s\n", option, value, rule);
+  return 2;
+}
+
+int BadUsage(const char* what, const char* arg) {
+  std::fprintf(stderr, "tonetab-response: %s: %s\n%s", what, arg, Usage);
+  return 2;
+}
+
+// An input setting: its option, its text as given (or made from the set's
+// default, and then named as such), its value.
+struct InputSetting {
+  const char* option;
+  const char* text;
+  char made[40];
+  double value;
+  const char* defaultName;
+  const char* name() const { return text != made ? option : defaultName; }
+};
+
+void MakeDefault(InputSetting& s, double value) {
+  std::snprintf(s.made, sizeof s.made, "%.10g", value);
+  s.text = s.made;
+  s.value = value;
+}
+
+bool ConsoleTake(void*, const char* bytes, std::size_t n) {
+  ConsolePut(bytes, n);
+  return true;
+}
+
+// Writes one of the files; false after saying why not.
+bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
+  const int error = WriteWholeFile(name, write, what);
+  if (error == 0) return true;
+  std::fprintf(stderr, "tonetab-response: %s could not be written: %s%s\n", name, std::strerror(error),
+               error == EACCES ? " (a read-only file is never replaced)" : "");
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* begText = "1480";
+  const char* endText = "1550";
+  const char* stepText = "1";
+  const char* periodText = "0.0001";
+  const char* phasesText = "64";
+  const char* pictureText = "auto";
+  InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
+  InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
+  InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
+
+  struct Option {
+    const char* name;
+    const char** value;
+  };
+  const Option options[] = {
+      {"--beg-freq", &begText},       {"--end-freq", &endText},     {"--step", &stepText},
+      {"--diskret", &periodText},     {"--input-from", &from.text}, {"--input-to", &to.text},
+      {"--input-step", &inputStep.text}, {"--phases", &phasesText}, {"--picture", &pictureText},
+  };
+  for (int i = 1; i < argc; ++i) {
+    const Option* found = nullptr;
+    for (const Option& o : options) {
+      if (std::strcmp(argv[i], o.name) == 0) found = &o;
+    }
+    if (found == nullptr) return BadUsage("unknown argument", argv[i]);
+    if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
+    *found->value = argv[++i];
+  }
+
+  // The set, by the tool's own rules.
+  std::uint16_t begFreq = 0, endFreq = 0, Step = 1;
+  double Diskret = 0;
+  const char* rule = nullptr;
+  if ((rule = CheckFrequency(begText, &begFreq))) return Refuse("--beg-freq", begText, rule);
+  if ((rule = CheckFrequency(endText, &endFreq))) return Refuse("--end-freq", endText, rule);
+  if ((rule = CheckFrequency(stepText, &Step)) || (rule = CheckStep(Step))) return Refuse("--step", stepText, rule);
+  if ((rule = CheckSweepEnd(endFreq, Step))) {
+    char both[48];
+    std::snprintf(both, sizeof both, "%s + %s", endText, stepText);
+    return Refuse("--end-freq + --step", both, rule);
+  }
+  if ((rule = CheckPeriod(periodText, &Diskret))) return Refuse("--diskret", periodText, rule);
+  if (begFreq > endFreq)
+    return Refuse("--end-freq", endText, "the set would hold no table: the last frequency is below --beg-freq");
+  const long tableCount = (endFreq - begFreq) / Step + 1;
+
+  int phases = 0;
+  if ((rule = CheckPhases(phasesText, &phases))) return Refuse("--phases", phasesText, rule);
+  PictureForm form = tableCount <= CurvesTablesMax ? PictureForm::Curves : PictureForm::HeatMap;
+  if (std::strcmp(pictureText, "curves") == 0) {
+    form = PictureForm::Curves;
+  } else if (std::strcmp(pictureText, "heatmap") == 0) {
+    form = PictureForm::HeatMap;
+  } else if (std::strcmp(pictureText, "auto") != 0) {
+    return Refuse("--picture", pictureText, "the picture must be auto, curves or heatmap");
+  }
+  if (form == PictureForm::Curves && tableCount > CurvesTablesMax)
+    return Refuse("--picture", pictureText, "curves are drawn for at most 8 tables; a larger set takes the heat map");
+  static_assert(CurvesTablesMax == 8, "the rule's text names the limit");
+
+  // The inputs: as given, or around the set.
+  double defaultFrom = 0, defaultTo = 0, defaultStep = 0;
+  DefaultInputs(begFreq, endFreq, Diskret, &defaultFrom, &defaultTo, &defaultStep);
+  InputSetting* const inputs[] = {&from, &to, &inputStep};
+  const double defaults[] = {defaultFrom, defaultTo, defaultStep};
+  for (int k = 0; k < 3; ++k) {
+    InputSetting& s = *inputs[k];
+    if (s.text == nullptr) {
+      MakeDefault(s, defaults[k]);
+      continue;
+    }
+    rule = k < 2 ? CheckInputFrequency(s.text, &s.value) : CheckInputStep(s.text, &s.value);
+    if (rule) return Refuse(s.option, s.text, rule);
+  }
+  char why[200];
+  if (!(to.value > from.value)) {
+    std::snprintf(why, sizeof why, "the input range %s: it must end above its start, %s = \"%s\"",
+                  to.value == from.value ? "is empty" : "is reversed", from.name(), from.text);
+    return Refuse(to.name(), to.text, why);
+  }
+  if (inputStep.value > to.value - from.value) {
+    std::snprintf(why, sizeof why, "the input step must not exceed the input range (%.10g Hz), or it holds one input",
+                  to.value - from.value);
+    return Refuse(inputStep.name(), inputStep.text, why);
+  }
+  const long inputCount = InputCount(from.value, to.value, inputStep.value, ResponsePointsMax / tableCount + 1);
+  if (inputCount < 0 || inputCount * tableCount > ResponsePointsMax) {
+    if (inputCount < 0) {
+      std::snprintf(why, sizeof why, "%ld tables x more than %ld inputs", tableCount, ResponsePointsMax / tableCount);
+    } else {
+      std::snprintf(why, sizeof why, "%ld tables x %ld inputs are %ld responses", tableCount, inputCount,
+                    tableCount * inputCount);
+    }
+    char more[300];
+    std::snprintf(more, sizeof more, "%s; at most %ld fit its memory (a coarser input step, a narrower input range "
+                  "or a smaller set)", why, ResponsePointsMax);
+    return Refuse(inputStep.name(), inputStep.text, more);
+  }
+  double t[HalfSamples];
+  SampleTimes(Diskret, t);
+  if (!(to.value * t[HalfSamples - 1] < ResponseTurnsMax)) {
+    std::snprintf(why, sizeof why,
+                  "with --diskret = \"%s\" the input's phase at the last sample would reach %.3g turns; below 2^32 "
+                  "(%.10g Hz at this period) it is computed to 2^-21 of a turn",
+                  periodText, to.value * t[HalfSamples - 1], ResponseTurnsMax / t[HalfSamples - 1]);
+    return Refuse(to.name(), to.text, why);
+  }
+
+  // Everything accepted: the responses.
+  StartRun(false);
+  for (long i = 0; i < tableCount; ++i) {
+    ToneMask mask;
+    CreateMaskAt(static_cast<std::uint16_t>(begFreq + i * Step), Diskret, mask);
+    PackTable(mask, tables[i]);
+  }
+  ResponseReport report;
+  report.begFreq = begFreq;
+  report.endFreq = endFreq;
+  report.Step = Step;
+  report.Diskret = Diskret;
+  report.DiskretText = periodText;
+  report.tables = tableCount;
+  report.grid = InputGrid{from.value, inputStep.value, inputCount};
+  report.phases = phases;
+  ResponseSweep(tables, tableCount, Diskret, report.grid, phases, points);
+  report.points = points;
+  for (long i = 0; i < tableCount; ++i) FindLobes(TableFrequency(report, i), Diskret, report.grid, RowOf(report, i), lobes[i]);
+  report.lobes = lobes;
+  report.figures = FiguresOfSet(lobes, tableCount, begFreq, Step, report.grid);
+  if (tableCount <= ResponsePairTablesMax) {
+    ToneMatrix(tables, tableCount, begFreq, Step, Diskret, phases, toneMatrix);
+    report.apart = GroupTables(toneMatrix, tableCount, groups);
+    report.groups = groups;
+  }
+
+  const ResponsePicture picture{&report, form};
+  if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
+    return EndRun(5);
+  static TextSink console;
+  console.take = ConsoleTake;
+  WriteResponseSummary(console, report);
+  SinkPrintf(console, "wrote response.csv (%ld rows) and response.svg (%s)\n", tableCount * inputCount,
+             form == PictureForm::Curves ? "curves" : "heat map");
+  SinkFlush(console);
+  return EndRun(0);
+}
