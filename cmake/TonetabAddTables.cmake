@@ -1,6 +1,6 @@
 # tonetab_add_tables(<name> [BEG_FREQ n] [END_FREQ n] [STEP n] [DISKRET text]
 #                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8]
-#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir])
+#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir] [RESPONSE])
 #
 # Adds <name>, a library target to link (target_link_libraries(firmware
 # PRIVATE <name>)) that brings the directory of the set's tables as an
@@ -8,7 +8,9 @@
 # the sweep, N.asm (db), N.s (gas), N.h (c) or N.bin (bin), in OUTPUT_DIR
 # (default ${CMAKE_CURRENT_BINARY_DIR}/<name>). In LABEL, @FREQ@ stands for
 # each table's frequency. The target property TONETAB_FILES lists the
-# tables' paths.
+# tables' paths. With RESPONSE, the response of the set's tables to the
+# tones around them (tonetab-response) goes beside them as response.csv and
+# response.svg (TonetabResponse.cmake).
 #
 # The settings are checked when configuring, with the rules of the tool's own
 # settings. One generator serves every set of a build: an installed one
@@ -17,6 +19,7 @@
 # (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TonetabSettings.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TonetabResponse.cmake)
 
 set(TONETAB_GENERATOR "" CACHE FILEPATH
   "A tonetab-generate program for tonetab_add_tables() to use instead of building one")
@@ -124,6 +127,12 @@ function(_tonetab_host_generator out)
       list(APPEND link -lm)
     endif()
   endif()
+  # The response program (TonetabResponse.cmake) links these objects again.
+  set(core_objects ${objects})
+  list(POP_BACK core_objects)  # the generator's own, the last
+  foreach(v cxx compile_flags extra object_ext work source headers core_objects)
+    set_property(GLOBAL PROPERTY _TONETAB_HOST_${v} "${${v}}")
+  endforeach()
   file(MAKE_DIRECTORY "${work}/objects")
   add_custom_command(OUTPUT "${program}"
     COMMAND "${cxx}" ${extra} ${objects} ${link}
@@ -154,7 +163,7 @@ endfunction()
 
 function(tonetab_add_tables name)
   set(settings BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
-  cmake_parse_arguments(PARSE_ARGV 1 T "" "${settings};FORMAT;OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 T "RESPONSE" "${settings};FORMAT;OUTPUT_DIR" "")
   set(context "tonetab_add_tables(${name})")
   if(T_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${context}: unknown arguments: ${T_UNPARSED_ARGUMENTS}")
@@ -218,6 +227,9 @@ function(tonetab_add_tables name)
     list(APPEND files "${out}/${f}${extension}")
     list(APPEND names "${f}${extension}")
   endforeach()
+  if(T_RESPONSE)
+    list(APPEND names response.csv response.svg)
+  endif()
 
   # Two sets never write into each other's tables: the same directory only
   # with other names, and never one set's directory inside another's.
@@ -278,4 +290,7 @@ function(tonetab_add_tables name)
   set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name}_tables PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name} PROPERTY INTERFACE_LINK_DEPENDS "${files}")
+  if(T_RESPONSE)
+    _tonetab_add_response(${name} "${out}" "${work}/settings.cmake")
+  endif()
 endfunction()

@@ -19,25 +19,38 @@ bool FirstOfGroup(const ResponseReport& r, long t) {
 }  // namespace
 
 void WriteGroup(TextSink& sink, const ResponseReport& r, long first) {
-  // The runs of neighbours first, to tell "a and b" from "a, b, c".
-  long members = 0, runs = 0;
+  // Items: a run of three neighbours or more as first..last, any other
+  // member alone; the last two items joined by "and".
+  const auto inGroup = [&r, first](long t) { return t >= first && t < r.tables && r.groups[t] == first; };
+  const auto runEnd = [&](long t) {
+    while (inGroup(t + 1)) ++t;
+    return t;
+  };
+  long members = 0, items = 0;
   for (long t = first; t < r.tables; ++t) {
-    if (r.groups[t] != first) continue;
-    ++members;
-    runs += t == first || r.groups[t - 1] != first;
+    if (!inGroup(t)) continue;
+    const long last = runEnd(t);
+    members += last - t + 1;
+    items += last - t >= 2 ? 1 : last - t + 1;
+    t = last;
   }
-  long run = 0;
+  long item = 0;
+  const auto put = [&](double f) {
+    if (item > 0) SinkPuts(sink, item + 1 == items ? " and " : ", ");
+    ++item;
+    SinkNumber(sink, f);
+  };
   for (long t = first; t < r.tables; ++t) {
-    if (r.groups[t] != first || (t > first && r.groups[t - 1] == first)) continue;
-    long last = t;
-    while (last + 1 < r.tables && r.groups[last + 1] == first) ++last;
-    if (run > 0) SinkPuts(sink, run + 1 == runs ? " and " : ", ");
-    ++run;
-    SinkNumber(sink, TableFrequency(r, t));
-    if (last > t) {
-      SinkPuts(sink, last == t + 1 ? " and " : "..");
+    if (!inGroup(t)) continue;
+    const long last = runEnd(t);
+    if (last - t >= 2) {
+      put(TableFrequency(r, t));
+      SinkPuts(sink, "..");
       SinkNumber(sink, TableFrequency(r, last));
+    } else {
+      for (long u = t; u <= last; ++u) put(TableFrequency(r, u));
     }
+    t = last;
   }
   SinkPrintf(sink, " Hz (%ld tables)", members);
 }

@@ -9,6 +9,7 @@
 // Puts the report's summary, a few lines ending in "\n".
 void WriteResponseSummary(TextSink& sink, const ResponseReport& report);
 
-// Puts the members of the group whose first table is first ("1480..1550 Hz
-// (71 tables)", "4500 and 5500 Hz"): runs of neighbours as first..last.
+// Puts the members of the group whose first table is first: runs of three
+// neighbours or more as first..last ("1480..1550 Hz (71 tables)", "1480,
+// 1481 and 1483 Hz (3 tables)", "4500 and 5500 Hz (2 tables)").
 void WriteGroup(TextSink& sink, const ResponseReport& report, long first);
