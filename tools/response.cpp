@@ -19,6 +19,7 @@
 // error; the earlier file of that name is left as it was).
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -177,19 +178,6 @@ int main(int argc, char** argv) {
                   to.value - from.value);
     return Refuse(inputStep.name(), inputStep.text, why);
   }
-  const long inputCount = InputCount(from.value, to.value, inputStep.value, ResponsePointsMax / tableCount + 1);
-  if (inputCount < 0 || inputCount * tableCount > ResponsePointsMax) {
-    if (inputCount < 0) {
-      std::snprintf(why, sizeof why, "%ld tables x more than %ld inputs", tableCount, ResponsePointsMax / tableCount);
-    } else {
-      std::snprintf(why, sizeof why, "%ld tables x %ld inputs are %ld responses", tableCount, inputCount,
-                    tableCount * inputCount);
-    }
-    char more[300];
-    std::snprintf(more, sizeof more, "%s; at most %ld fit its memory (a coarser input step, a narrower input range "
-                  "or a smaller set)", why, ResponsePointsMax);
-    return Refuse(inputStep.name(), inputStep.text, more);
-  }
   double t[HalfSamples];
   SampleTimes(Diskret, t);
   if (!(to.value * t[HalfSamples - 1] < ResponseTurnsMax)) {
@@ -200,6 +188,15 @@ int main(int argc, char** argv) {
     return Refuse(to.name(), to.text, why);
   }
 
+  const long inputCount = InputCount(from.value, to.value, inputStep.value, ResponsePointsMax / tableCount);
+  if (inputCount < 0) {
+    const double inputs = std::floor((to.value - from.value) / inputStep.value + 1e-9) + 1;
+    std::snprintf(why, sizeof why,
+                  "%ld tables x %.15g inputs are %.15g responses, and at most %ld fit its memory (a coarser input "
+                  "step, a narrower input range or a smaller set)",
+                  tableCount, inputs, inputs * static_cast<double>(tableCount), ResponsePointsMax);
+    return Refuse(inputStep.name(), inputStep.text, why);
+  }
   // Everything accepted: the responses.
   StartRun(false);
   for (long i = 0; i < tableCount; ++i) {
