@@ -38,15 +38,21 @@ endfunction()
 
 # The generator built from this source tree for the build host, once per
 # build: each source a command of the build itself, so that it takes part in
-# the build's own parallelism. Sets <out> to the program.
+# the build's own parallelism. Sets <out> to the program, and [<response>]
+# to the response program (its target tonetab_host_response).
 function(_tonetab_host_generator out)
   set(work "${CMAKE_BINARY_DIR}/tonetab-host")
   if(CMAKE_HOST_WIN32)
     set(program "${work}/tonetab-generate.exe")
+    set(response "${work}/tonetab-response.exe")
   else()
     set(program "${work}/tonetab-generate")
+    set(response "${work}/tonetab-response")
   endif()
   set(${out} "${program}" PARENT_SCOPE)
+  if(ARGC GREATER 1)
+    set(${ARGV1} "${response}" PARENT_SCOPE)
+  endif()
   get_property(done GLOBAL PROPERTY _TONETAB_HOST_GENERATOR)
   if(done)
     return()
@@ -103,8 +109,13 @@ function(_tonetab_host_generator out)
     set(platform ${TONETAB_PLATFORM_POSIX})
   endif()
   file(GLOB_RECURSE headers "${source}/src/*.h")
+  # The library's objects, then each program's own: the generator's, and
+  # the response program's (made only where a set asks for its response).
   set(objects "")
-  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE)
+  set(generator_objects "")
+  set(response_objects "")
+  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE TONETAB_RESPONSE_SOURCES
+                        TONETAB_RESPONSE_PROGRAM_SOURCE)
     string(REGEX REPLACE "[/.]" "_" stem "${file}")
     set(object "${work}/objects/${stem}${object_ext}")
     if(object_ext STREQUAL ".obj")
@@ -117,29 +128,41 @@ function(_tonetab_host_generator out)
       DEPENDS "${source}/${file}" ${headers} "${work}/generated/tonetab_settings.h"
       COMMENT "tonetab: compiling ${file} for the build host"
       VERBATIM)
-    list(APPEND objects "${object}")
+    if(file IN_LIST TONETAB_GENERATOR_SOURCE)
+      list(APPEND generator_objects "${object}")
+    elseif(file IN_LIST TONETAB_RESPONSE_SOURCES OR file IN_LIST TONETAB_RESPONSE_PROGRAM_SOURCE)
+      list(APPEND response_objects "${object}")
+    else()
+      list(APPEND objects "${object}")
+    endif()
   endforeach()
   if(object_ext STREQUAL ".obj")
     set(link "/Fe${program}")
+    set(response_link "/Fe${response}")
   else()
     set(link -o "${program}")
+    set(response_link -o "${response}")
     if(NOT CMAKE_HOST_WIN32 AND NOT CMAKE_HOST_APPLE)
       list(APPEND link -lm)
+      list(APPEND response_link -lm)
     endif()
   endif()
-  # The response program (TonetabResponse.cmake) links these objects again.
-  set(core_objects ${objects})
-  list(POP_BACK core_objects)  # the generator's own, the last
-  foreach(v cxx compile_flags extra object_ext work source headers core_objects)
-    set_property(GLOBAL PROPERTY _TONETAB_HOST_${v} "${${v}}")
-  endforeach()
   file(MAKE_DIRECTORY "${work}/objects")
   add_custom_command(OUTPUT "${program}"
-    COMMAND "${cxx}" ${extra} ${objects} ${link}
-    DEPENDS ${objects}
+    COMMAND "${cxx}" ${extra} ${objects} ${generator_objects} ${link}
+    DEPENDS ${objects} ${generator_objects}
     COMMENT "tonetab: linking the table generator for the build host"
     VERBATIM)
   add_custom_target(tonetab_host_generator DEPENDS "${program}")
+  add_custom_command(OUTPUT "${response}"
+    COMMAND "${cxx}" ${extra} ${response_objects} ${objects} ${response_link}
+    DEPENDS ${objects} ${response_objects}
+    COMMENT "tonetab: linking the response program for the build host"
+    VERBATIM)
+  add_custom_target(tonetab_host_response DEPENDS "${response}")
+  # The shared objects are made by the generator's target first, never by
+  # both targets at once.
+  add_dependencies(tonetab_host_response tonetab_host_generator)
 endfunction()
 
 # The generator every set runs, and a target that makes it (or "").

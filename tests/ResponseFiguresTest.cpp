@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PackedTables.h"
 #include "mask/CreateMask.h"
 #include "response/InputRange.h"
 #include "response/LobeFigures.h"
@@ -102,17 +103,6 @@ TEST(LobeFigures, OfASet) {
   EXPECT_TRUE(s.sideLobeFound);
   EXPECT_EQ(s.sideLobeTable, 2);
   EXPECT_NEAR(s.sideLobeDb, -13.98, 0.01);
-}
-
-std::vector<PackedTable> TablesOf(double period, int beg, int end, int step) {
-  std::vector<PackedTable> tables;
-  for (int f = beg; f <= end; f += step) {
-    ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(f), period, mask);
-    tables.emplace_back();
-    PackTable(mask, tables.back());
-  }
-  return tables;
 }
 
 TEST(TellApart, GroupsFollowChainsOfPairs) {

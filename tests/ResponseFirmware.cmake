@@ -7,15 +7,7 @@
 #   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DPROGRAM=<tonetab-response> [-DGENERATOR=... -DMAKE_PROGRAM=...]
 #         -P ResponseFirmware.cmake
 cmake_minimum_required(VERSION 3.25)
-set(failures 0)
-function(check condition what)
-  cmake_language(EVAL CODE "if(${condition})\n set(ok TRUE)\nelse()\n set(ok FALSE)\nendif()")
-  if(NOT ok)
-    message("FAILED: ${what}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptCheck.cmake)
 
 set(generator_args "")
 if(GENERATOR)
@@ -92,6 +84,4 @@ firmware(-DTWICE=ON)
 string(FIND "${out}" "tonetab_add_tables(more): OUTPUT_DIR \"${WORK}/fw/tables/few\" is also the directory of the set few, and both would write response.csv" at)
 check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "two sets with their response in one directory are refused: ${out}")
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} checks failed")
-endif()
+end_checks()

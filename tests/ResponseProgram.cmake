@@ -8,16 +8,7 @@
 #   cmake -DPROGRAM=<tonetab-response> -DPART=arguments|picture -DWORK=<dir> [-DPNG_CHECK=<program>]
 #         -P ResponseProgram.cmake
 cmake_minimum_required(VERSION 3.25)
-set(failures 0)
-# Counts a failure, telling what, unless the if() condition holds.
-function(check condition what)
-  cmake_language(EVAL CODE "if(${condition})\n set(ok TRUE)\nelse()\n set(ok FALSE)\nendif()")
-  if(NOT ok)
-    message("FAILED: ${what}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptCheck.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -171,6 +162,4 @@ else()
   message(FATAL_ERROR "PART must be arguments or picture")
 endif()
 
-if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} checks failed")
-endif()
+end_checks()

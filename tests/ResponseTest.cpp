@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Limits.h"
+#include "PackedTables.h"
 #include "mask/CreateMask.h"
 #include "response/Detector.h"
 #include "response/LobeFigures.h"
@@ -22,17 +23,6 @@ namespace {
 // One input sample's bit flipped moves C_s and C_c by 2 each, so R by at
 // most sqrt(8) / 512.
 const double OneSample = std::sqrt(8.0) / 512;
-
-std::vector<PackedTable> TablesOf(double period, int beg, int end, int step) {
-  std::vector<PackedTable> tables;
-  for (int f = beg; f <= end; f += step) {
-    ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(f), period, mask);
-    tables.emplace_back();
-    PackTable(mask, tables.back());
-  }
-  return tables;
-}
 
 // The responses to one input frequency.
 std::vector<ResponsePoint> At(const std::vector<PackedTable>& tables, double period, double g, int phases) {

@@ -76,16 +76,15 @@ int main(int argc, char** argv) {
   }
 
   SweepSettings s;
-  const char* rule = nullptr;
-  if ((rule = CheckFrequency(begText, &s.begFreq))) return Refuse("--beg-freq", begText, rule);
-  if ((rule = CheckFrequency(endText, &s.endFreq))) return Refuse("--end-freq", endText, rule);
-  if ((rule = CheckFrequency(stepText, &s.Step)) || (rule = CheckStep(s.Step))) return Refuse("--step", stepText, rule);
-  if ((rule = CheckSweepEnd(s.endFreq, s.Step))) {
-    char both[48];
-    std::snprintf(both, sizeof both, "%s + %s", endText, stepText);
-    return Refuse("--end-freq + --step", both, rule);
-  }
-  if ((rule = CheckPeriod(periodText, &s.Diskret))) return Refuse("--diskret", periodText, rule);
+  SweepNumbers numbers;
+  const char *option = nullptr, *value = nullptr;
+  char both[48];
+  const char* rule = CheckSweepTexts({begText, endText, stepText, periodText}, &numbers, &option, &value, both);
+  if (rule) return Refuse(option, value, rule);
+  s.begFreq = numbers.begFreq;
+  s.endFreq = numbers.endFreq;
+  s.Step = numbers.Step;
+  s.Diskret = numbers.Diskret;
 
   const char* const formats[] = {"db", "gas", "c", "bin"};
   const TableFormat formatOf[] = {TableFormat::Db, TableFormat::Gas, TableFormat::C, TableFormat::Bin};

@@ -123,18 +123,13 @@ int main(int argc, char** argv) {
   }
 
   // The set, by the tool's own rules.
-  std::uint16_t begFreq = 0, endFreq = 0, Step = 1;
-  double Diskret = 0;
-  const char* rule = nullptr;
-  if ((rule = CheckFrequency(begText, &begFreq))) return Refuse("--beg-freq", begText, rule);
-  if ((rule = CheckFrequency(endText, &endFreq))) return Refuse("--end-freq", endText, rule);
-  if ((rule = CheckFrequency(stepText, &Step)) || (rule = CheckStep(Step))) return Refuse("--step", stepText, rule);
-  if ((rule = CheckSweepEnd(endFreq, Step))) {
-    char both[48];
-    std::snprintf(both, sizeof both, "%s + %s", endText, stepText);
-    return Refuse("--end-freq + --step", both, rule);
-  }
-  if ((rule = CheckPeriod(periodText, &Diskret))) return Refuse("--diskret", periodText, rule);
+  SweepNumbers set;
+  const char *option = nullptr, *value = nullptr;
+  char both[48];
+  const char* rule = CheckSweepTexts({begText, endText, stepText, periodText}, &set, &option, &value, both);
+  if (rule) return Refuse(option, value, rule);
+  const std::uint16_t begFreq = set.begFreq, endFreq = set.endFreq, Step = set.Step;
+  const double Diskret = set.Diskret;
   if (begFreq > endFreq)
     return Refuse("--end-freq", endText, "the set would hold no table: the last frequency is below --beg-freq");
   const long tableCount = (endFreq - begFreq) / Step + 1;

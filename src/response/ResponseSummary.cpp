@@ -73,25 +73,12 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
   if (s.widths == 0) {
     SinkPuts(sink, "its half-power points lie outside the input range");
   } else {
-    SinkPuts(sink, "half-power width ");
-    SinkFixed(sink, s.widthMean, 2);
-    SinkPuts(sink, " Hz");
-    if (r.tables > 1) {
-      SinkPuts(sink, " (");
-      SinkFixed(sink, s.widthMin, 2);
-      SinkPuts(sink, " to ");
-      SinkFixed(sink, s.widthMax, 2);
-      SinkPuts(sink, " over the tables)");
-    }
+    SinkPrintf(sink, "half-power width %.2f Hz", s.widthMean);
+    if (r.tables > 1) SinkPrintf(sink, " (%.2f to %.2f over the tables)", s.widthMin, s.widthMax);
   }
   if (s.nulls > 0) {
-    SinkPuts(sink, "; nulls ");
-    SinkFixed(sink, s.nullBelowMean, 2);
-    SinkPuts(sink, " Hz below and ");
-    SinkFixed(sink, s.nullAboveMean, 2);
-    SinkPuts(sink, " Hz above the table's tone (1/(512 x Diskret) = ");
-    SinkFixed(sink, 1 / (HalfSamples * r.Diskret), 2);
-    SinkPuts(sink, " Hz)");
+    SinkPrintf(sink, "; nulls %.2f Hz below and %.2f Hz above the table's tone (1/(512 x Diskret) = %.2f Hz)",
+               s.nullBelowMean, s.nullAboveMean, 1 / (HalfSamples * r.Diskret));
   }
   SinkPuts(sink, "\nhighest side lobe: ");
   if (!s.sideLobeFound) {
