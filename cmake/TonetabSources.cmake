@@ -29,6 +29,8 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/ResponseSummary.cpp
   src/response/ResponseSvg.cpp
   src/response/ResponseSweep.cpp
+  src/response/SvgCurves.cpp
+  src/response/SvgHeatMap.cpp
   src/response/SvgPlot.cpp
   src/response/TellApart.cpp
   src/response/TextSink.cpp)
