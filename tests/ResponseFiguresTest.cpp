@@ -188,20 +188,27 @@ TEST(InputRange, TextsAcceptedAndRefused) {
 TEST(InputRange, DefaultsAroundTheSet) {
   // 0.0001 s: the null lies 19.53 Hz from the tone; 3 of those below 1480
   // and above 1550 Hz is 1421.41..1608.59 Hz, 187.19 Hz; a step of at most
-  // 0.187 Hz (1000 inputs) and 0.977 Hz (20 to the null): 0.1 Hz.
-  double from = 0, to = 0, step = 0;
-  DefaultInputs(1480, 1550, 0.0001, &from, &to, &step);
+  // 0.187 Hz (1000 inputs) and 0.977 Hz (20 to the null): 0.1 Hz, and the
+  // ends on its multiples.
+  double from = 0, to = 0;
+  ASSERT_TRUE(DefaultRange(1480, 1550, 0.0001, &from, &to));
+  EXPECT_NEAR(from, 1480 - 3 * 19.53125, 1e-9);
+  EXPECT_NEAR(to, 1550 + 3 * 19.53125, 1e-9);
+  const double step = DefaultStep(from, to, 0.0001);
   EXPECT_DOUBLE_EQ(step, 0.1);
-  EXPECT_NEAR(from, 1421.4, 1e-9);
-  EXPECT_NEAR(to, 1608.6, 1e-9);
-  EXPECT_EQ(InputCount(from, to, step, 1L << 30), 1873);
+  EXPECT_NEAR(StartOnStep(from, step), 1421.4, 1e-9);
+  EXPECT_NEAR(EndOnStep(to, step), 1608.6, 1e-9);
+  EXPECT_EQ(InputCount(StartOnStep(from, step), EndOnStep(to, step), step, 1L << 30), 1873);
   // A wide set: 20 inputs to the null decide (15.625 Hz at 0.000125 s:
   // at most 0.78 Hz, where 1000 inputs would allow 4.05), and the range
-  // stops at 0 Hz: 0..4046.875 Hz widened to 4047.
-  DefaultInputs(0, 4000, 0.000125, &from, &to, &step);
-  EXPECT_DOUBLE_EQ(step, 0.5);
+  // stops at 0 Hz.
+  ASSERT_TRUE(DefaultRange(0, 4000, 0.000125, &from, &to));
   EXPECT_DOUBLE_EQ(from, 0);
-  EXPECT_DOUBLE_EQ(to, 4047);
+  EXPECT_DOUBLE_EQ(to, 4046.875);
+  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.000125), 0.5);
+  EXPECT_DOUBLE_EQ(EndOnStep(to, 0.5), 4047);
+  // A period so short that 1/(512 period) overflows has no range around the set.
+  EXPECT_FALSE(DefaultRange(1480, 1550, 5e-324, &from, &to));
   // More inputs than the limit: none.
   EXPECT_EQ(InputCount(0, 1e9, 0.001, 1L << 21), -1);
   EXPECT_EQ(InputCount(0, 10, 1, 11), 11);

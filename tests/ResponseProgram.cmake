@@ -46,6 +46,7 @@ if(PART STREQUAL "arguments")
     "--input-step|1e-300" "--input-step = \"1e-300\" is refused: 71 tables x 1.872e+302 inputs are 1.32912e+304 responses, and at most 2097152 fit"
     "--beg-freq|0|--end-freq|65534" "--input-step (the default, from the set) = \"0.5\" is refused: 65535 tables x 131187 inputs are 8597340045 responses"
     "--input-to|1e12" "--input-to = \"1e12\" is refused: with --diskret = \"0.0001\" the input's phase at the last sample would reach"
+    "--diskret|5e-324" "--diskret = \"5e-324\" is refused: the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double"
     "--beg-freq|1500|--end-freq|1500|--diskret|10000" "--input-to (the default, from the set) = \"1500.000001\" is refused: with --diskret = \"10000\" the input's phase"
     "--phases|0" "--phases = \"0\" is refused: the input phases must be a whole number from 1 to 64"
     "--phases|65" "--phases = \"65\" is refused"

@@ -148,26 +148,31 @@ int main(int argc, char** argv) {
     return Refuse("--picture", pictureText, "curves are drawn for at most 8 tables; a larger set takes the heat map");
   static_assert(CurvesTablesMax == 8, "the rule's text names the limit");
 
-  // The inputs: as given, or around the set.
-  double defaultFrom = 0, defaultTo = 0, defaultStep = 0;
-  DefaultInputs(begFreq, endFreq, Diskret, &defaultFrom, &defaultTo, &defaultStep);
+  // The inputs: as given, or around the set, on whole multiples of the step.
   InputSetting* const inputs[] = {&from, &to, &inputStep};
-  const double defaults[] = {defaultFrom, defaultTo, defaultStep};
   for (int k = 0; k < 3; ++k) {
     InputSetting& s = *inputs[k];
-    if (s.text == nullptr) {
-      MakeDefault(s, defaults[k]);
-      continue;
-    }
+    if (s.text == nullptr) continue;
     rule = k < 2 ? CheckInputFrequency(s.text, &s.value) : CheckInputStep(s.text, &s.value);
     if (rule) return Refuse(s.option, s.text, rule);
   }
+  double aroundFrom = 0, aroundTo = 0;
+  if ((from.text == nullptr || to.text == nullptr) && !DefaultRange(begFreq, endFreq, Diskret, &aroundFrom, &aroundTo))
+    return Refuse("--diskret", periodText,
+                  "the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double: give "
+                  "--input-from and --input-to");
+  const bool fromSet = from.text == nullptr, toSet = to.text == nullptr;
+  if (fromSet) MakeDefault(from, aroundFrom);
+  if (toSet) MakeDefault(to, aroundTo);
   char why[200];
   if (!(to.value > from.value)) {
     std::snprintf(why, sizeof why, "the input range %s: it must end above its start, %s = \"%s\"",
                   to.value == from.value ? "is empty" : "is reversed", from.name(), from.text);
     return Refuse(to.name(), to.text, why);
   }
+  if (inputStep.text == nullptr) MakeDefault(inputStep, DefaultStep(from.value, to.value, Diskret));
+  if (fromSet) MakeDefault(from, StartOnStep(aroundFrom, inputStep.value));
+  if (toSet) MakeDefault(to, EndOnStep(aroundTo, inputStep.value));
   if (inputStep.value > to.value - from.value) {
     std::snprintf(why, sizeof why, "the input step must not exceed the input range (%.10g Hz), or it holds one input",
                   to.value - from.value);

@@ -76,13 +76,20 @@ const char* CheckPhases(const char* text, int* value) {
   return nullptr;
 }
 
-void DefaultInputs(double begFreq, double endFreq, double period, double* from, double* to, double* step) {
+bool DefaultRange(double begFreq, double endFreq, double period, double* from, double* to) {
   const double lobe = 1 / (512 * period);
-  const double low = std::fmax(0, begFreq - 3 * lobe), high = endFreq + 3 * lobe;
-  *step = NiceBelow(std::fmin((high - low) / 1000, lobe / 20));
-  *from = std::floor(low / *step) * *step;
-  *to = std::ceil(high / *step) * *step;
+  *from = std::fmax(0, begFreq - 3 * lobe);
+  *to = endFreq + 3 * lobe;
+  return std::isfinite(*to);
 }
+
+double DefaultStep(double from, double to, double period) {
+  return NiceBelow(std::fmin((to - from) / 1000, 1 / (512 * period) / 20));
+}
+
+double StartOnStep(double from, double step) { return std::floor(from / step) * step; }
+
+double EndOnStep(double to, double step) { return std::ceil(to / step) * step; }
 
 long InputCount(double from, double to, double step, long limit) {
   const double steps = std::floor((to - from) / step + 1e-9);

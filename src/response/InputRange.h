@@ -14,13 +14,19 @@ const char* CheckInputStep(const char* text, double* value);
 // The input phases: a whole number from 1 to ResponsePhasesMax.
 const char* CheckPhases(const char* text, int* value);
 
-// The default inputs of the tables begFreq..endFreq sampled every period
-// seconds: from begFreq - 3/(512 period) to endFreq + 3/(512 period) (not
-// below 0), widened to whole multiples of the step, which is the largest of
-// 1, 2 or 5 times a power of ten that gives at least 1000 inputs over that
-// range and at least 20 over 1/(512 period), the distance from the peak to
-// the first null. Sets from, to and step.
-void DefaultInputs(double begFreq, double endFreq, double period, double* from, double* to, double* step);
+// The default input range of the tables begFreq..endFreq sampled every
+// period seconds: from begFreq - 3/(512 period) (not below 0) to endFreq +
+// 3/(512 period). False when that is no finite number of Hz (a period so
+// short that 1/(512 period) overflows).
+bool DefaultRange(double begFreq, double endFreq, double period, double* from, double* to);
+// The default input step over from..to: the largest of 1, 2 or 5 times a
+// power of ten that gives at least 1000 inputs over the range and at least
+// 20 over 1/(512 period), the distance from the peak to the first null.
+double DefaultStep(double from, double to, double period);
+// A default end of the range widened to a whole multiple of step: the start
+// down, the end up.
+double StartOnStep(double from, double step);
+double EndOnStep(double to, double step);
 
 // The number of inputs from, from + step, ... up to to (within rounding),
 // or -1 when there would be more than limit.

@@ -73,11 +73,11 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
   if (s.widths == 0) {
     SinkPuts(sink, "its half-power points lie outside the input range");
   } else {
-    SinkPrintf(sink, "half-power width %.2f Hz", s.widthMean);
-    if (r.tables > 1) SinkPrintf(sink, " (%.2f to %.2f over the tables)", s.widthMin, s.widthMax);
+    SinkPrintf(sink, "half-power width %.4g Hz", s.widthMean);
+    if (r.tables > 1) SinkPrintf(sink, " (%.4g to %.4g over the tables)", s.widthMin, s.widthMax);
   }
   if (s.nulls > 0) {
-    SinkPrintf(sink, "; nulls %.2f Hz below and %.2f Hz above the table's tone (1/(512 x Diskret) = %.2f Hz)",
+    SinkPrintf(sink, "; nulls %.4g Hz below and %.4g Hz above the table's tone (1/(512 x Diskret) = %.4g Hz)",
                s.nullBelowMean, s.nullAboveMean, 1 / (HalfSamples * r.Diskret));
   }
   SinkPuts(sink, "\nhighest side lobe: ");

@@ -25,23 +25,27 @@ void Titles(TextSink& sink, const ResponseReport& r) {
                   r.tables, r.begFreq, last, r.Step, r.DiskretText);
   }
   SvgText(sink, 20, 30, "start", 19, text, "font-weight=\"bold\"");
-  int n = std::snprintf(text, sizeof text, "%d one-bit samples per table; inputs %.10g..%.10g Hz every %.10g Hz, %d phases each",
-                        HalfSamples, InputAt(r.grid, 0), InputAt(r.grid, r.grid.count - 1), r.grid.step, r.phases);
+  std::snprintf(text, sizeof text, "%d one-bit samples per table; inputs %.10g..%.10g Hz every %.10g Hz, %d phases each",
+                HalfSamples, InputAt(r.grid, 0), InputAt(r.grid, r.grid.count - 1), r.grid.step, r.phases);
   SvgText(sink, 20, 52, "start", 13, text, "fill=\"#444\"");
-  // The set's figures, one after the other.
-  n = 0;
-  const char* const between = "  \xC2\xB7  ";
-  if (s.widths > 0) n += std::snprintf(text + n, sizeof text - n, "half-power width %.2f Hz", s.widthMean);
-  if (s.sideLobeFound)
-    n += std::snprintf(text + n, sizeof text - n, "%shighest side lobe %.1f dB (table %.0f Hz)", n > 0 ? between : "",
-                       s.sideLobeDb, TableFrequency(r, s.sideLobeTable));
-  if (r.groups != nullptr && r.apart.pairs > 0) {
-    std::snprintf(text + n, sizeof text - n, "%stables up to %ld Hz apart cannot be told apart (1 dB)",
-                  n > 0 ? between : "", r.apart.widest * r.Step);
-  } else if (r.groups != nullptr && r.tables > 1) {
-    std::snprintf(text + n, sizeof text - n, "%severy table can be told apart (1 dB)", n > 0 ? between : "");
+  // The set's figures, one after the other (numbers only: nothing to escape).
+  SinkPuts(sink, "<text x=\"20\" y=\"70\" text-anchor=\"start\" font-size=\"13\" fill=\"#222\" font-weight=\"bold\">");
+  const char* between = "";
+  if (s.widths > 0) {
+    SinkPrintf(sink, "half-power width %.4g Hz", s.widthMean);
+    between = "  \xC2\xB7  ";
   }
-  SvgText(sink, 20, 70, "start", 13, text, "fill=\"#222\" font-weight=\"bold\"");
+  if (s.sideLobeFound) {
+    SinkPrintf(sink, "%shighest side lobe %.1f dB (table %.0f Hz)", between, s.sideLobeDb,
+               TableFrequency(r, s.sideLobeTable));
+    between = "  \xC2\xB7  ";
+  }
+  if (r.groups != nullptr && r.apart.pairs > 0) {
+    SinkPrintf(sink, "%stables up to %ld Hz apart cannot be told apart (1 dB)", between, r.apart.widest * r.Step);
+  } else if (r.groups != nullptr && r.tables > 1) {
+    SinkPrintf(sink, "%severy table can be told apart (1 dB)", between);
+  }
+  SinkPuts(sink, "</text>\n");
 }
 
 void Footer(TextSink& sink, double y, bool folds) {

@@ -95,12 +95,12 @@ void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, lo
   const double f = TableFrequency(r, table);
   if (l.nullLowFound) {
     const double g = InputAt(r.grid, l.nullLowIndex);
-    std::snprintf(text, sizeof text, "null, f - %.1f Hz", f - g);
+    std::snprintf(text, sizeof text, "null, f - %.3g Hz", f - g);
     SvgText(sink, PlotX(a, g) - 3, a.top + 14, "end", 11, text, style);
   }
   if (l.nullHighFound) {
     const double g = InputAt(r.grid, l.nullHighIndex);
-    std::snprintf(text, sizeof text, "null, f + %.1f Hz", g - f);
+    std::snprintf(text, sizeof text, "null, f + %.3g Hz", g - f);
     SvgText(sink, PlotX(a, g) + 3, a.top + 14, "start", 11, text, style);
   }
 
@@ -112,7 +112,7 @@ void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, lo
                "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
                "y2=\"%.1f\"/></g>\n",
                MarkColour, x0, y, x1, y, x0, y - 6, x0, y + 6, x1, y - 6, x1, y + 6);
-    std::snprintf(text, sizeof text, "half-power width %.2f Hz", l.halfPowerHigh - l.halfPowerLow);
+    std::snprintf(text, sizeof text, "half-power width %.4g Hz", l.halfPowerHigh - l.halfPowerLow);
     char bold[160];
     std::snprintf(bold, sizeof bold, "fill=\"%s\" %s", MarkColour, Halo);
     SvgText(sink, x0 - 12, y + 4, "end", 12, text, bold);
