@@ -136,21 +136,25 @@ elseif(PART STREQUAL "picture")
     message("SKIPPED: rsvg-convert (librsvg2-bin) is not installed")
     return()
   endif()
-  # The form, its size, and the set drawn in it.
+  # The form, its size, the set drawn in it, and a text the picture holds:
+  # where the inputs cross half the sampling rate, the line that marks it.
   set(forms
-    "heatmap" "1000" "900" ""
-    "curves" "1000" "620" "--beg-freq|1500|--end-freq|1530|--step|10"
-    "heatmap" "1000" "900" "--beg-freq|4000|--end-freq|6000|--step|50"
-    "curves" "1000" "620" "--beg-freq|4900|--end-freq|4990|--step|30")
+    "heatmap" "1000" "900" "" "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s"
+    "curves" "1000" "620" "--beg-freq|1500|--end-freq|1530|--step|10" "4 tables 1500..1530 Hz, Step 10 Hz"
+    "heatmap" "1000" "900" "--beg-freq|4000|--end-freq|6000|--step|50" "half the sampling rate, 5000 Hz"
+    "curves" "1000" "620" "--beg-freq|4900|--end-freq|4990|--step|30" "half the sampling rate, 5000 Hz")
   set(n 0)
   while(forms)
-    list(POP_FRONT forms form width height arguments)
+    list(POP_FRONT forms form width height arguments text)
     string(REPLACE "|" ";" arguments "${arguments}")
     math(EXPR n "${n} + 1")
     run(picture-${n} ${arguments})
     check("rc EQUAL 0" "the ${form} of ${arguments}: status 0, not ${rc}: ${err}")
-    file(READ "${WORK}/picture-${n}/response.svg" svg LIMIT 400)
-    check("svg MATCHES \"width=\\\"${width}\\\" height=\\\"${height}\\\"\"" "the ${form} of ${arguments} is ${width} x ${height}")
+    file(READ "${WORK}/picture-${n}/response.svg" svg)
+    string(SUBSTRING "${svg}" 0 400 head)
+    check("head MATCHES \"width=\\\"${width}\\\" height=\\\"${height}\\\"\"" "the ${form} of ${arguments} is ${width} x ${height}")
+    string(FIND "${svg}" "${text}" at)
+    check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
     execute_process(COMMAND "${RSVG_CONVERT}" response.svg -o response.png WORKING_DIRECTORY "${WORK}/picture-${n}"
       RESULT_VARIABLE rc ERROR_VARIABLE err)
     check("rc EQUAL 0" "rsvg-convert renders the ${form} of ${arguments}: ${err}")
