@@ -41,6 +41,9 @@ struct SweepTexts {
   const char* Step;
   const char* Diskret;
 };
+// The tool's built-in sweep as text: what the programs take when a setting
+// is not given.
+inline constexpr SweepTexts BuiltInSweepTexts = {"1480", "1550", "1", "0.0001"};
 struct SweepNumbers {
   std::uint16_t begFreq = 0;
   std::uint16_t endFreq = 0;

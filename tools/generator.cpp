@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "Limits.h"
 #include "Run.h"
 #include "SettingsCheck.h"
@@ -28,23 +29,14 @@ const char Usage[] =
     "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n";
 
 int Refuse(const char* option, const char* value, const char* rule) {
-  std::fprintf(stderr, "tonetab-generate: %s = \"%s\" is refused: %s\n", option, value, rule);
-  return 2;
-}
-
-int BadUsage(const char* what, const char* arg) {
-  std::fprintf(stderr, "tonetab-generate: %s: %s\n%s", what, arg, Usage);
-  return 2;
+  return RefuseArgument("tonetab-generate", option, value, rule);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The built-in defaults.
-  const char* begText = "1480";
-  const char* endText = "1550";
-  const char* stepText = "1";
-  const char* periodText = "0.0001";
+  SweepTexts sweep = BuiltInSweepTexts;
   const char* startPath = "";
   const char* labelText = "F_1477:\\n";
   const char* freqMark = nullptr;
@@ -52,34 +44,21 @@ int main(int argc, char** argv) {
   const char* formatText = "db";
   bool keepUnchanged = false;
 
-  struct Option {
-    const char* name;
-    const char** value;
+  const ValueOption options[] = {
+      {"--beg-freq", &sweep.begFreq}, {"--end-freq", &sweep.endFreq},     {"--step", &sweep.Step},
+      {"--diskret", &sweep.Diskret},  {"--start-path", &startPath},       {"--label", &labelText},
+      {"--freq-mark", &freqMark},     {"--console-encoding", &consoleText}, {"--format", &formatText},
   };
-  const Option options[] = {
-      {"--beg-freq", &begText},   {"--end-freq", &endText}, {"--step", &stepText},
-      {"--diskret", &periodText}, {"--start-path", &startPath}, {"--label", &labelText},
-      {"--freq-mark", &freqMark}, {"--console-encoding", &consoleText}, {"--format", &formatText},
-  };
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--keep-unchanged") == 0) {
-      keepUnchanged = true;
-      continue;
-    }
-    const Option* found = nullptr;
-    for (const Option& o : options) {
-      if (std::strcmp(argv[i], o.name) == 0) found = &o;
-    }
-    if (found == nullptr) return BadUsage("unknown argument", argv[i]);
-    if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
-    *found->value = argv[++i];
-  }
+  const FlagOption flags[] = {{"--keep-unchanged", &keepUnchanged}};
+  const char* at = nullptr;
+  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags, 1, &at))
+    return BadCommandLine("tonetab-generate", wrong, at, Usage);
 
   SweepSettings s;
   SweepNumbers numbers;
   const char *option = nullptr, *value = nullptr;
   char both[48];
-  const char* rule = CheckSweepTexts({begText, endText, stepText, periodText}, &numbers, &option, &value, both);
+  const char* rule = CheckSweepTexts(sweep, &numbers, &option, &value, both);
   if (rule) return Refuse(option, value, rule);
   s.begFreq = numbers.begFreq;
   s.endFreq = numbers.endFreq;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "Limits.h"
 #include "Run.h"
 #include "SettingsCheck.h"
@@ -50,13 +51,7 @@ float toneMatrix[ResponsePairTablesMax * ResponsePairTablesMax];
 long groups[ResponsePairTablesMax];
 
 int Refuse(const char* option, const char* value, const char* rule) {
-  std::fprintf(stderr, "tonetab-response: %s = \"%s\" is refused: %s\n", option, value, rule);
-  return 2;
-}
-
-int BadUsage(const char* what, const char* arg) {
-  std::fprintf(stderr, "tonetab-response: %s: %s\n%s", what, arg, Usage);
-  return 2;
+  return RefuseArgument("tonetab-response", option, value, rule);
 }
 
 // An input setting: its option, its text as given (or made from the set's
@@ -93,45 +88,34 @@ bool Write(const char* name, void (*write)(TextSink&, const void*), const void* 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* begText = "1480";
-  const char* endText = "1550";
-  const char* stepText = "1";
-  const char* periodText = "0.0001";
+  SweepTexts sweep = BuiltInSweepTexts;
   const char* phasesText = "64";
   const char* pictureText = "auto";
   InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
   InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
   InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
 
-  struct Option {
-    const char* name;
-    const char** value;
+  const ValueOption options[] = {
+      {"--beg-freq", &sweep.begFreq},    {"--end-freq", &sweep.endFreq}, {"--step", &sweep.Step},
+      {"--diskret", &sweep.Diskret},     {"--input-from", &from.text},   {"--input-to", &to.text},
+      {"--input-step", &inputStep.text}, {"--phases", &phasesText},      {"--picture", &pictureText},
   };
-  const Option options[] = {
-      {"--beg-freq", &begText},       {"--end-freq", &endText},     {"--step", &stepText},
-      {"--diskret", &periodText},     {"--input-from", &from.text}, {"--input-to", &to.text},
-      {"--input-step", &inputStep.text}, {"--phases", &phasesText}, {"--picture", &pictureText},
-  };
-  for (int i = 1; i < argc; ++i) {
-    const Option* found = nullptr;
-    for (const Option& o : options) {
-      if (std::strcmp(argv[i], o.name) == 0) found = &o;
-    }
-    if (found == nullptr) return BadUsage("unknown argument", argv[i]);
-    if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
-    *found->value = argv[++i];
-  }
+
+  const char* at = nullptr;
+  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], nullptr, 0, &at))
+    return BadCommandLine("tonetab-response", wrong, at, Usage);
 
   // The set, by the tool's own rules.
   SweepNumbers set;
   const char *option = nullptr, *value = nullptr;
   char both[48];
-  const char* rule = CheckSweepTexts({begText, endText, stepText, periodText}, &set, &option, &value, both);
+  const char* rule = CheckSweepTexts(sweep, &set, &option, &value, both);
   if (rule) return Refuse(option, value, rule);
   const std::uint16_t begFreq = set.begFreq, endFreq = set.endFreq, Step = set.Step;
   const double Diskret = set.Diskret;
   if (begFreq > endFreq)
-    return Refuse("--end-freq", endText, "the set would hold no table: the last frequency is below --beg-freq");
+    return Refuse("--end-freq", sweep.endFreq,
+                  "the set would hold no table: the last frequency is below --beg-freq");
   const long tableCount = (endFreq - begFreq) / Step + 1;
 
   int phases = 0;
@@ -158,7 +142,7 @@ int main(int argc, char** argv) {
   }
   double aroundFrom = 0, aroundTo = 0;
   if ((from.text == nullptr || to.text == nullptr) && !DefaultRange(begFreq, endFreq, Diskret, &aroundFrom, &aroundTo))
-    return Refuse("--diskret", periodText,
+    return Refuse("--diskret", sweep.Diskret,
                   "the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double: give "
                   "--input-from and --input-to");
   const bool fromSet = from.text == nullptr, toSet = to.text == nullptr;
@@ -184,7 +168,7 @@ int main(int argc, char** argv) {
     std::snprintf(why, sizeof why,
                   "with --diskret = \"%s\" the input's phase at the last sample would reach %.3g turns; below 2^32 "
                   "(%.10g Hz at this period) it is computed to 2^-21 of a turn",
-                  periodText, to.value * t[HalfSamples - 1], ResponseTurnsMax / t[HalfSamples - 1]);
+                  sweep.Diskret, to.value * t[HalfSamples - 1], ResponseTurnsMax / t[HalfSamples - 1]);
     return Refuse(to.name(), to.text, why);
   }
 
@@ -209,7 +193,7 @@ int main(int argc, char** argv) {
   report.endFreq = endFreq;
   report.Step = Step;
   report.Diskret = Diskret;
-  report.DiskretText = periodText;
+  report.DiskretText = sweep.Diskret;
   report.tables = tableCount;
   report.grid = InputGrid{from.value, inputStep.value, inputCount};
   report.phases = phases;
