@@ -1,6 +1,6 @@
 # tonetab_add_tables(<name> [BEG_FREQ n] [END_FREQ n] [STEP n] [DISKRET text]
 #                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8]
-#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir])
+#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir] [RESPONSE])
 #
 # Adds <name>, a library target to link (target_link_libraries(firmware
 # PRIVATE <name>)) that brings the directory of the set's tables as an
@@ -8,7 +8,9 @@
 # the sweep, N.asm (db), N.s (gas), N.h (c) or N.bin (bin), in OUTPUT_DIR
 # (default ${CMAKE_CURRENT_BINARY_DIR}/<name>). In LABEL, @FREQ@ stands for
 # each table's frequency. The target property TONETAB_FILES lists the
-# tables' paths.
+# tables' paths. With RESPONSE, the response of the set's tables to the
+# tones around them (tonetab-response) goes beside them as response.csv and
+# response.svg (TonetabResponse.cmake).
 #
 # The settings are checked when configuring, with the rules of the tool's own
 # settings. One generator serves every set of a build: an installed one
@@ -17,6 +19,7 @@
 # (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TonetabSettings.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TonetabResponse.cmake)
 
 set(TONETAB_GENERATOR "" CACHE FILEPATH
   "A tonetab-generate program for tonetab_add_tables() to use instead of building one")
@@ -35,15 +38,21 @@ endfunction()
 
 # The generator built from this source tree for the build host, once per
 # build: each source a command of the build itself, so that it takes part in
-# the build's own parallelism. Sets <out> to the program.
+# the build's own parallelism. Sets <out> to the program, and [<response>]
+# to the response program (its target tonetab_host_response).
 function(_tonetab_host_generator out)
   set(work "${CMAKE_BINARY_DIR}/tonetab-host")
   if(CMAKE_HOST_WIN32)
     set(program "${work}/tonetab-generate.exe")
+    set(response "${work}/tonetab-response.exe")
   else()
     set(program "${work}/tonetab-generate")
+    set(response "${work}/tonetab-response")
   endif()
   set(${out} "${program}" PARENT_SCOPE)
+  if(ARGC GREATER 1)
+    set(${ARGV1} "${response}" PARENT_SCOPE)
+  endif()
   get_property(done GLOBAL PROPERTY _TONETAB_HOST_GENERATOR)
   if(done)
     return()
@@ -101,8 +110,13 @@ function(_tonetab_host_generator out)
     set(platform ${TONETAB_PLATFORM_POSIX})
   endif()
   file(GLOB_RECURSE headers "${source}/src/*.h")
+  # The library's objects, then each program's own: the generator's, and
+  # the response program's (made only where a set asks for its response).
   set(objects "")
-  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE)
+  set(generator_objects "")
+  set(response_objects "")
+  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE TONETAB_RESPONSE_SOURCES
+                        TONETAB_RESPONSE_PROGRAM_SOURCE)
     string(REGEX REPLACE "[/.]" "_" stem "${file}")
     set(object "${work}/objects/${stem}${object_ext}")
     if(object_ext STREQUAL ".obj")
@@ -115,25 +129,44 @@ function(_tonetab_host_generator out)
       DEPENDS "${source}/${file}" ${headers} "${work}/generated/tonetab_settings.h"
       COMMENT "tonetab: compiling ${file} for the build host"
       VERBATIM)
-    list(APPEND objects "${object}")
+    if(file IN_LIST TONETAB_GENERATOR_SOURCE)
+      list(APPEND generator_objects "${object}")
+    elseif(file IN_LIST TONETAB_RESPONSE_SOURCES OR file IN_LIST TONETAB_RESPONSE_PROGRAM_SOURCE)
+      list(APPEND response_objects "${object}")
+    else()
+      list(APPEND objects "${object}")
+    endif()
   endforeach()
   if(object_ext STREQUAL ".obj")
     set(link "/Fe${program}" shell32.lib)
+    set(response_link "/Fe${response}" shell32.lib)
   else()
     set(link -o "${program}")
+    set(response_link -o "${response}")
     if(CMAKE_HOST_WIN32)
       list(APPEND link -lshell32)
+      list(APPEND response_link -lshell32)
     elseif(NOT CMAKE_HOST_APPLE)
       list(APPEND link -lm)
+      list(APPEND response_link -lm)
     endif()
   endif()
   file(MAKE_DIRECTORY "${work}/objects")
   add_custom_command(OUTPUT "${program}"
-    COMMAND "${cxx}" ${extra} ${objects} ${link}
-    DEPENDS ${objects}
+    COMMAND "${cxx}" ${extra} ${objects} ${generator_objects} ${link}
+    DEPENDS ${objects} ${generator_objects}
     COMMENT "tonetab: linking the table generator for the build host"
     VERBATIM)
   add_custom_target(tonetab_host_generator DEPENDS "${program}")
+  add_custom_command(OUTPUT "${response}"
+    COMMAND "${cxx}" ${extra} ${response_objects} ${objects} ${response_link}
+    DEPENDS ${objects} ${response_objects}
+    COMMENT "tonetab: linking the response program for the build host"
+    VERBATIM)
+  add_custom_target(tonetab_host_response DEPENDS "${response}")
+  # The shared objects are made by the generator's target first, never by
+  # both targets at once.
+  add_dependencies(tonetab_host_response tonetab_host_generator)
 endfunction()
 
 # The generator every set runs, and a target that makes it (or "").
@@ -157,7 +190,7 @@ endfunction()
 
 function(tonetab_add_tables name)
   set(settings BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
-  cmake_parse_arguments(PARSE_ARGV 1 T "" "${settings};FORMAT;OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 T "RESPONSE" "${settings};FORMAT;OUTPUT_DIR" "")
   set(context "tonetab_add_tables(${name})")
   if(T_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${context}: unknown arguments: ${T_UNPARSED_ARGUMENTS}")
@@ -168,7 +201,7 @@ function(tonetab_add_tables name)
   if(NOT name MATCHES "^[A-Za-z0-9_.+-]+$")
     message(FATAL_ERROR "${context}: \"${name}\" cannot name a set: a target name of letters, digits and _.+- is needed")
   endif()
-  if(TARGET ${name} OR TARGET ${name}_tables OR name MATCHES "^(tonetab|tonetab_core|tonetab-generate|tonetab_host_generator)$")
+  if(TARGET ${name} OR TARGET ${name}_tables OR name MATCHES "^(tonetab|tonetab_core|tonetab-generate|tonetab_host_generator|tonetab-response|tonetab_response|tonetab_host_response)$")
     message(FATAL_ERROR "${context}: the name \"${name}\" is taken (by another set or target)")
   endif()
   set(defaults 1480 1550 1 0.0001 "F_1477:\\n" cp866)
@@ -221,6 +254,9 @@ function(tonetab_add_tables name)
     list(APPEND files "${out}/${f}${extension}")
     list(APPEND names "${f}${extension}")
   endforeach()
+  if(T_RESPONSE)
+    list(APPEND names response.csv response.svg)
+  endif()
 
   # Two sets never write into each other's tables: the same directory only
   # with other names, and never one set's directory inside another's.
@@ -284,6 +320,9 @@ function(tonetab_add_tables name)
   set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name}_tables PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name} PROPERTY INTERFACE_LINK_DEPENDS "${files}")
+  if(T_RESPONSE)
+    _tonetab_add_response(${name} "${out}" "${work}/settings.cmake")
+  endif()
   get_property(wired GLOBAL PROPERTY _TONETAB_WIRING)
   if(NOT wired)
     set_property(GLOBAL PROPERTY _TONETAB_WIRING TRUE)

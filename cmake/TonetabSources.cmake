@@ -19,6 +19,22 @@ set(TONETAB_CORE_SOURCES
 set(TONETAB_PLATFORM_POSIX src/output/PlatformPosix.cpp)
 set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
+# tonetab-response: what a detector sees of a set (it also needs the library above).
+set(TONETAB_RESPONSE_SOURCES
+  src/response/Detector.cpp
+  src/response/InputRange.cpp
+  src/response/LobeFigures.cpp
+  src/response/ResponseCsv.cpp
+  src/response/ResponseFile.cpp
+  src/response/ResponseSummary.cpp
+  src/response/ResponseSvg.cpp
+  src/response/ResponseSweep.cpp
+  src/response/SvgCurves.cpp
+  src/response/SvgHeatMap.cpp
+  src/response/SvgPlot.cpp
+  src/response/TellApart.cpp
+  src/response/TextSink.cpp)
+set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.
 set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})

@@ -25,3 +25,16 @@ inline constexpr std::size_t GasLineMax = 12;
 // it, twice in a C header), the period line, the data lines.
 inline constexpr std::size_t TableSize = 2 * LabelMax + LineSize + ToneMaskSize * GasLineMax;
 static_assert(TableSize >= LabelMax + LineSize + ToneMaskSize * DataLineMax, "a db table fits the table buffer");
+
+// tonetab-response: the input phases of one input frequency (one 64-bit word
+// of phases per sample would hold no more).
+inline constexpr int ResponsePhasesMax = 64;
+// The responses it holds at once (tables x input frequencies), 12 bytes each.
+inline constexpr long ResponsePointsMax = 1L << 21;
+// The tables of one set (begFreq 0 to endFreq 65535 in steps of 1 at most).
+inline constexpr long ResponseTablesMax = 65536;
+// The sets whose pairs of tables it compares, each table with every other.
+inline constexpr long ResponsePairTablesMax = 1024;
+// The input's phase at the last sample, in turns: below this the double
+// product g x t is good to 2^-21 of a turn.
+inline constexpr double ResponseTurnsMax = 0x1p32;

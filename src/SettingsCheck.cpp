@@ -107,6 +107,26 @@ const char* CheckPeriod(const char* text, double* value) {
   return nullptr;
 }
 
+const char* CheckSweepTexts(const SweepTexts& texts, SweepNumbers* numbers, const char** option, const char** text,
+                            char (&both)[48]) {
+  const char* rule = nullptr;
+  const auto refused = [&](const char* o, const char* t) {
+    *option = o;
+    *text = t;
+    return rule;
+  };
+  if ((rule = CheckFrequency(texts.begFreq, &numbers->begFreq))) return refused("--beg-freq", texts.begFreq);
+  if ((rule = CheckFrequency(texts.endFreq, &numbers->endFreq))) return refused("--end-freq", texts.endFreq);
+  if ((rule = CheckFrequency(texts.Step, &numbers->Step)) || (rule = CheckStep(numbers->Step)))
+    return refused("--step", texts.Step);
+  if ((rule = CheckSweepEnd(numbers->endFreq, numbers->Step))) {
+    std::snprintf(both, sizeof both, "%s + %s", texts.endFreq, texts.Step);
+    return refused("--end-freq + --step", both);
+  }
+  if ((rule = CheckPeriod(texts.Diskret, &numbers->Diskret))) return refused("--diskret", texts.Diskret);
+  return nullptr;
+}
+
 const char* CheckStartPath(const char* prefix, std::uint16_t endFreq, std::size_t extensionLen, char (&why)[160]) {
   std::size_t digits = 1;
   for (unsigned v = endFreq; v >= 10; v /= 10) ++digits;

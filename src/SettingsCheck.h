@@ -32,5 +32,29 @@ const char* CheckLabel(const char* text, char (&cp866)[LabelMax + 1], char (&why
 // The console encoding: "cp866" or "utf-8".
 const char* CheckConsoleEncoding(const char* text, bool* utf8);
 
+// A sweep's frequencies, step and period given as text (the command lines of
+// the generator and of the response program), checked in this order:
+// --beg-freq, --end-freq, --step, their sum --end-freq + --step, --diskret.
+struct SweepTexts {
+  const char* begFreq;
+  const char* endFreq;
+  const char* Step;
+  const char* Diskret;
+};
+// The tool's built-in sweep as text: what the programs take when a setting
+// is not given.
+inline constexpr SweepTexts BuiltInSweepTexts = {"1480", "1550", "1", "0.0001"};
+struct SweepNumbers {
+  std::uint16_t begFreq = 0;
+  std::uint16_t endFreq = 0;
+  std::uint16_t Step = 1;
+  double Diskret = 0;
+};
+// Answers nullptr when every text is accepted (into numbers), or the rule
+// the first refused one breaks, with its option in *option and its text in
+// *text (the sum's, "END + STEP", made in both).
+const char* CheckSweepTexts(const SweepTexts& texts, SweepNumbers* numbers, const char** option, const char** text,
+                            char (&both)[48]);
+
 // The code page 866 byte of a Unicode code point, or -1 when it has none.
 int Cp866OfCodePoint(unsigned long cp);

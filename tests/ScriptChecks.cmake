@@ -1,5 +1,6 @@
 # What the test scripts share: check(), which counts a failure in the
-# caller's failures (telling what) unless the if() condition holds, and
+# caller's failures (telling what) unless the if() condition holds, end_checks(),
+# which then fails the script when any did, and
 # generator_args, the -G and make program of the build that runs the tests
 # (GENERATOR, MAKE_PROGRAM), for the projects a script configures.
 set(failures 0)
@@ -19,3 +20,10 @@ if(GENERATOR)
     list(APPEND generator_args "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
   endif()
 endif()
+
+# Fails the script when any check failed.
+macro(end_checks)
+  if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} checks failed")
+  endif()
+endmacro()

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CommandLine.h"
 #include "Limits.h"
 #include "Run.h"
 #include "SettingsCheck.h"
@@ -30,23 +31,14 @@ const char Usage[] =
     "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n";
 
 int Refuse(const char* option, const char* value, const char* rule) {
-  std::fprintf(stderr, "tonetab-generate: %s = \"%s\" is refused: %s\n", option, value, rule);
-  return 2;
-}
-
-int BadUsage(const char* what, const char* arg) {
-  std::fprintf(stderr, "tonetab-generate: %s: %s\n%s", what, arg, Usage);
-  return 2;
+  return RefuseArgument("tonetab-generate", option, value, rule);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The built-in defaults.
-  const char* begText = "1480";
-  const char* endText = "1550";
-  const char* stepText = "1";
-  const char* periodText = "0.0001";
+  SweepTexts sweep = BuiltInSweepTexts;
   const char* startPath = "";
   const char* labelText = "F_1477:\\n";
   const char* freqMark = nullptr;
@@ -58,52 +50,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  struct Option {
-    const char* name;
-    const char** value;
+  const ValueOption options[] = {
+      {"--beg-freq", &sweep.begFreq}, {"--end-freq", &sweep.endFreq},     {"--step", &sweep.Step},
+      {"--diskret", &sweep.Diskret},  {"--start-path", &startPath},       {"--label", &labelText},
+      {"--freq-mark", &freqMark},     {"--console-encoding", &consoleText}, {"--format", &formatText},
   };
-  const Option options[] = {
-      {"--beg-freq", &begText},   {"--end-freq", &endText}, {"--step", &stepText},
-      {"--diskret", &periodText}, {"--start-path", &startPath}, {"--label", &labelText},
-      {"--freq-mark", &freqMark}, {"--console-encoding", &consoleText}, {"--format", &formatText},
-  };
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--keep-unchanged") == 0) {
-      keepUnchanged = true;
-      continue;
-    }
-    // --name value, or --name=value
-    const Option* found = nullptr;
-    const char* value = nullptr;
-    for (const Option& o : options) {
-      const std::size_t n = std::strlen(o.name);
-      if (std::strncmp(argv[i], o.name, n) != 0) continue;
-      if (argv[i][n] == 0) {
-        found = &o;
-      } else if (argv[i][n] == '=') {
-        found = &o;
-        value = argv[i] + n + 1;
-      }
-    }
-    if (found == nullptr) return BadUsage("unknown argument", argv[i]);
-    if (value == nullptr) {
-      if (i + 1 >= argc) return BadUsage("no value after", argv[i]);
-      value = argv[++i];
-    }
-    *found->value = value;
-  }
+  const FlagOption flags[] = {{"--keep-unchanged", &keepUnchanged}};
+  const char* at = nullptr;
+  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags, 1, &at))
+    return BadCommandLine("tonetab-generate", wrong, at, Usage);
 
   SweepSettings s;
-  const char* rule = nullptr;
-  if ((rule = CheckFrequency(begText, &s.begFreq))) return Refuse("--beg-freq", begText, rule);
-  if ((rule = CheckFrequency(endText, &s.endFreq))) return Refuse("--end-freq", endText, rule);
-  if ((rule = CheckFrequency(stepText, &s.Step)) || (rule = CheckStep(s.Step))) return Refuse("--step", stepText, rule);
-  if ((rule = CheckSweepEnd(s.endFreq, s.Step))) {
-    char both[48];
-    std::snprintf(both, sizeof both, "%s + %s", endText, stepText);
-    return Refuse("--end-freq + --step", both, rule);
-  }
-  if ((rule = CheckPeriod(periodText, &s.Diskret))) return Refuse("--diskret", periodText, rule);
+  SweepNumbers numbers;
+  const char *option = nullptr, *value = nullptr;
+  char both[48];
+  const char* rule = CheckSweepTexts(sweep, &numbers, &option, &value, both);
+  if (rule) return Refuse(option, value, rule);
+  s.begFreq = numbers.begFreq;
+  s.endFreq = numbers.endFreq;
+  s.Step = numbers.Step;
+  s.Diskret = numbers.Diskret;
 
   const char* const formats[] = {"db", "gas", "c", "bin"};
   const TableFormat formatOf[] = {TableFormat::Db, TableFormat::Gas, TableFormat::C, TableFormat::Bin};

@@ -1,0 +1,61 @@
+# tonetab_add_tables(... RESPONSE): the response of a set's tables
+# (tonetab-response) written next to them, response.csv and response.svg.
+# One response program serves every set of a build: one given as
+# TONETAB_RESPONSE, an installed one (find_package(tonetab)), this source
+# tree's own where it builds for this host, or else the one built for the
+# build host beside the host generator, of the same objects
+# (_tonetab_host_generator).
+include_guard(GLOBAL)
+
+set(TONETAB_RESPONSE "" CACHE FILEPATH
+  "A tonetab-response program for tonetab_add_tables(... RESPONSE) to use instead of building one")
+
+# The response program every set runs, and a target that makes it (or "").
+function(_tonetab_response program_out target_out)
+  if(NOT TONETAB_RESPONSE STREQUAL "")
+    set(${program_out} "${TONETAB_RESPONSE}" PARENT_SCOPE)
+    set(${target_out} "" PARENT_SCOPE)
+  elseif(TARGET tonetab::response)
+    set(${program_out} "$<TARGET_FILE:tonetab::response>" PARENT_SCOPE)
+    set(${target_out} "" PARENT_SCOPE)
+  elseif(TARGET tonetab-response AND NOT CMAKE_CROSSCOMPILING)
+    set(${program_out} "$<TARGET_FILE:tonetab-response>" PARENT_SCOPE)
+    set(${target_out} tonetab-response PARENT_SCOPE)
+  else()
+    get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+    if(NOT EXISTS "${source}/cmake/TonetabSources.cmake")
+      message(FATAL_ERROR "tonetab_add_tables(... RESPONSE): no response program, and no sources here to build "
+        "one from; set TONETAB_RESPONSE to a tonetab-response program")
+    endif()
+    _tonetab_host_generator(generator program)
+    set(${program_out} "${program}" PARENT_SCOPE)
+    set(${target_out} tonetab_host_response PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The target <name>_response, part of the default build and of <name>'s
+# dependencies: the response of the set of the settings _tt_BEG_FREQ,
+# _tt_END_FREQ, _tt_STEP and _tt_DISKRET (of the caller) into dir, again
+# whenever the settings file changes. The target property
+# TONETAB_RESPONSE_FILES of <name> lists the two files.
+function(_tonetab_add_response name dir settings_file)
+  if(TARGET ${name}_response)
+    message(FATAL_ERROR "tonetab_add_tables(${name}): the name \"${name}\" is taken (by the target ${name}_response)")
+  endif()
+  _tonetab_response(program program_target)
+  set(files "${dir}/response.csv" "${dir}/response.svg")
+  add_custom_command(OUTPUT ${files}
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+    COMMAND "${CMAKE_COMMAND}" -E chdir "${dir}"
+            "${program}" --beg-freq "${_tt_BEG_FREQ}" --end-freq "${_tt_END_FREQ}" --step "${_tt_STEP}"
+            --diskret "${_tt_DISKRET}"
+    DEPENDS "${program}" "${settings_file}"
+    COMMENT "tonetab: the response of the tables of ${name} into ${dir}"
+    VERBATIM)
+  add_custom_target(${name}_response ALL DEPENDS ${files})
+  if(program_target)
+    add_dependencies(${name}_response ${program_target})
+  endif()
+  add_dependencies(${name} ${name}_response)
+  set_property(TARGET ${name} PROPERTY TONETAB_RESPONSE_FILES "${files}")
+endfunction()

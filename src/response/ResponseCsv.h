@@ -1,0 +1,11 @@
+// response.csv: the numbers behind the picture.
+#pragma once
+
+#include "response/ResponseReport.h"
+#include "response/TextSink.h"
+
+// Puts the header line "table_hz,input_hz,mean,min,max", then for every
+// table of report (a const ResponseReport*) and every input frequency one
+// line: the table's frequency, the input's, and the response's mean, minimum
+// and maximum over the input phases, to 6 decimals. Line ends are "\n".
+void WriteResponseCsv(TextSink& sink, const void* report);

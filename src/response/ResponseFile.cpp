@@ -1,0 +1,51 @@
+#include "response/ResponseFile.h"
+
+#include <cerrno>
+
+#include "output/Platform.h"
+
+namespace {
+
+struct Target {
+  NewTable* file;
+  int error;
+};
+
+bool Take(void* context, const char* bytes, std::size_t n) {
+  Target& target = *static_cast<Target*>(context);
+  target.error = NewTableWrite(*target.file, bytes, n);
+  return target.error == 0;
+}
+
+}  // namespace
+
+int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* what), const void* what) {
+  NewTable file;
+  int error = NewTableOpen(file, name);
+  if (error != 0) return error;
+  Target target{&file, 0};
+  static TextSink sink;
+  sink = TextSink();
+  sink.take = Take;
+  sink.context = &target;
+  write(sink, what);
+  if (!SinkFlush(sink)) {
+    NewTableDiscard(file);
+    return target.error != 0 ? target.error : EIO;
+  }
+  // Only now the earlier file goes, and the new one takes its place.
+  bool readOnly = false;
+  error = DeleteTable(name, &readOnly);
+  if (readOnly) {
+    NewTableDiscard(file);
+    return EACCES;
+  }
+  switch (NewTablePlace(file, name)) {
+    case Placed::Yes: return 0;
+    case Placed::NameTaken:
+      NewTableDiscard(file);
+      return error != 0 && error != ENOENT ? error : EEXIST;
+    case Placed::WriteFailed: return EIO;
+  }
+  return EIO;
+}

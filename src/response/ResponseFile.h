@@ -1,0 +1,13 @@
+// A file of the response program written whole or not at all.
+#pragma once
+
+#include "response/TextSink.h"
+
+// Writes into the file name (borrowed) what write puts into the sink it is
+// given, with what (borrowed) passed on. The file is made under no name (or
+// a hidden temporary one) and takes its name only when every byte is
+// written: a failure leaves the earlier file of that name as it was. A
+// read-only file (no write permission bit) is never replaced. Answers 0, or
+// the errno of the failure (EACCES for a read-only file, EEXIST when what
+// stands at the name cannot be removed).
+int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* what), const void* what);

@@ -1,0 +1,123 @@
+#include "response/ResponseSummary.h"
+
+#include "Limits.h"
+
+namespace {
+
+// At most this many groups are listed.
+constexpr long GroupsShown = 8;
+
+// Whether table t is the first of a group of two tables or more.
+bool FirstOfGroup(const ResponseReport& r, long t) {
+  if (r.groups[t] != t) return false;
+  for (long u = t + 1; u < r.tables; ++u) {
+    if (r.groups[u] == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void WriteGroup(TextSink& sink, const ResponseReport& r, long first) {
+  // Items: a run of three neighbours or more as first..last, any other
+  // member alone; the last two items joined by "and".
+  const auto inGroup = [&r, first](long t) { return t >= first && t < r.tables && r.groups[t] == first; };
+  const auto runEnd = [&](long t) {
+    while (inGroup(t + 1)) ++t;
+    return t;
+  };
+  long members = 0, items = 0;
+  for (long t = first; t < r.tables; ++t) {
+    if (!inGroup(t)) continue;
+    const long last = runEnd(t);
+    members += last - t + 1;
+    items += last - t >= 2 ? 1 : last - t + 1;
+    t = last;
+  }
+  long item = 0;
+  const auto put = [&](double f) {
+    if (item > 0) SinkPuts(sink, item + 1 == items ? " and " : ", ");
+    ++item;
+    SinkNumber(sink, f);
+  };
+  for (long t = first; t < r.tables; ++t) {
+    if (!inGroup(t)) continue;
+    const long last = runEnd(t);
+    if (last - t >= 2) {
+      put(TableFrequency(r, t));
+      SinkPuts(sink, "..");
+      SinkNumber(sink, TableFrequency(r, last));
+    } else {
+      for (long u = t; u <= last; ++u) put(TableFrequency(r, u));
+    }
+    t = last;
+  }
+  SinkPrintf(sink, " Hz (%ld tables)", members);
+}
+
+void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
+  const SetFigures& s = r.figures;
+  SinkPrintf(sink, "%ld table%s, %u to %u Hz every %u Hz, sampled every ", r.tables, r.tables == 1 ? "" : "s",
+             r.begFreq, static_cast<unsigned>(TableFrequency(r, r.tables - 1)), r.Step);
+  SinkPuts(sink, r.DiskretText);
+  SinkPrintf(sink, " s (%d samples)\n", HalfSamples);
+  SinkPuts(sink, "inputs ");
+  SinkNumber(sink, InputAt(r.grid, 0));
+  SinkPuts(sink, " to ");
+  SinkNumber(sink, InputAt(r.grid, r.grid.count - 1));
+  SinkPuts(sink, " Hz every ");
+  SinkNumber(sink, r.grid.step);
+  SinkPrintf(sink, " Hz (%ld frequencies), %d phases each\n", r.grid.count, r.phases);
+
+  SinkPuts(sink, "main lobe: ");
+  if (s.widths == 0) {
+    SinkPuts(sink, "its half-power points lie outside the input range");
+  } else {
+    SinkPrintf(sink, "half-power width %.4g Hz", s.widthMean);
+    if (r.tables > 1) SinkPrintf(sink, " (%.4g to %.4g over the tables)", s.widthMin, s.widthMax);
+  }
+  if (s.nulls > 0) {
+    SinkPrintf(sink, "; nulls %.4g Hz below and %.4g Hz above the table's tone (1/(512 x Diskret) = %.4g Hz)",
+               s.nullBelowMean, s.nullAboveMean, 1 / (HalfSamples * r.Diskret));
+  }
+  SinkPuts(sink, "\nhighest side lobe: ");
+  if (!s.sideLobeFound) {
+    SinkPuts(sink, "none within the input range");
+  } else {
+    const LobeFigures& l = r.lobes[s.sideLobeTable];
+    SinkFixed(sink, s.sideLobeDb, 1);
+    SinkPuts(sink, " dB below the peak (table ");
+    SinkNumber(sink, TableFrequency(r, s.sideLobeTable));
+    SinkPuts(sink, " Hz, at ");
+    SinkNumber(sink, InputAt(r.grid, l.sideLobeIndex));
+    SinkPuts(sink, " Hz)");
+  }
+  SinkPuts(sink, "\n");
+
+  if (r.groups == nullptr) {
+    SinkPrintf(sink, "tables told apart: not compared (more than %ld tables)\n", ResponsePairTablesMax);
+  } else if (r.apart.pairs == 0) {
+    SinkPuts(sink, "every table can be told apart from every other (at 1 dB)\n");
+  } else {
+    SinkPrintf(sink, "cannot be told apart (within 1 dB at each other's tones): %ld pair%s, up to %ld Hz apart, in %ld group%s:\n",
+               r.apart.pairs, r.apart.pairs == 1 ? "" : "s", r.apart.widest * r.Step, r.apart.groups,
+               r.apart.groups == 1 ? "" : "s");
+    long shown = 0;
+    for (long t = 0; t < r.tables; ++t) {
+      if (!FirstOfGroup(r, t)) continue;
+      if (shown++ == GroupsShown) {
+        SinkPrintf(sink, "  and %ld more groups\n", r.apart.groups - GroupsShown);
+        break;
+      }
+      SinkPuts(sink, "  ");
+      WriteGroup(sink, r, t);
+      SinkPuts(sink, "\n");
+    }
+  }
+  const double nyquist = 1 / (2 * r.Diskret);
+  if (TableFrequency(r, r.tables - 1) >= nyquist) {
+    SinkPuts(sink, "tables at or above half the sampling rate (");
+    SinkNumber(sink, nyquist);
+    SinkPuts(sink, " Hz) get less than two samples a cycle: each answers the tones its alias, 1/Diskret - f, answers\n");
+  }
+}

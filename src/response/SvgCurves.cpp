@@ -1,0 +1,172 @@
+#include "response/SvgCurves.h"
+
+#include <cmath>
+#include <cstdio>
+
+const char* const CurveColours[CurveColourCount] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd",
+                                                    "#8c564b", "#e377c2", "#17becf", "#bcbd22"};
+
+namespace {
+
+// Bold, on a white outline that keeps it readable over the curves.
+constexpr const char* Halo = "font-weight=\"bold\" stroke=\"#ffffff\" stroke-width=\"4\" paint-order=\"stroke\"";
+
+using Field = float ResponsePoint::*;
+enum class Pick { All, Highest, Lowest };
+
+// The column of the plot's pixels that input i falls in.
+long ColumnOf(const PlotArea& a, const InputGrid& grid, long i) {
+  return static_cast<long>(std::floor(PlotX(a, InputAt(grid, i)) - a.left));
+}
+
+// Puts " x,y" for the inputs of row, in order (or backwards): every input
+// where there are few; else, of each pixel column, the highest and the
+// lowest (in their order), or only the one of pick.
+void SeriesPoints(TextSink& sink, const PlotArea& a, const InputGrid& grid, const ResponsePoint* row, Field field,
+                  Pick pick, bool backwards) {
+  const bool every = grid.count <= 2 * static_cast<long>(a.width);
+  const auto put = [&](long i) { SinkPrintf(sink, " %.1f,%.1f", PlotX(a, InputAt(grid, i)), PlotY(a, row[i].*field)); };
+  long lo = -1, hi = -1, column = 0;
+  const auto flush = [&]() {
+    if (lo < 0) return;
+    if (pick == Pick::Highest) {
+      put(hi);
+    } else if (pick == Pick::Lowest) {
+      put(lo);
+    } else if (lo == hi) {
+      put(lo);
+    } else if ((lo < hi) != backwards) {
+      put(lo);
+      put(hi);
+    } else {
+      put(hi);
+      put(lo);
+    }
+    lo = hi = -1;
+  };
+  for (long n = 0; n < grid.count; ++n) {
+    const long i = backwards ? grid.count - 1 - n : n;
+    if (every) {
+      put(i);
+      continue;
+    }
+    const long c = ColumnOf(a, grid, i);
+    if (lo >= 0 && c != column) flush();
+    column = c;
+    if (lo < 0 || row[i].*field < row[lo].*field) lo = i;
+    if (hi < 0 || row[i].*field > row[hi].*field) hi = i;
+  }
+  flush();
+}
+
+}  // namespace
+
+// One table's curve: the band of lowest to highest, and the mean.
+void SvgCurve(TextSink& sink, const PlotArea& a, const ResponseReport& r, long table, const char* colour) {
+  const ResponsePoint* row = RowOf(r, table);
+  SinkPrintf(sink, "<polygon fill=\"%s\" fill-opacity=\"0.18\" stroke=\"none\" points=\"", colour);
+  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::max, Pick::Highest, false);
+  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::min, Pick::Lowest, true);
+  SinkPuts(sink, "\"/>\n");
+  SinkPrintf(sink, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" stroke-linejoin=\"round\" points=\"",
+             colour);
+  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::mean, Pick::All, false);
+  SinkPuts(sink, "\"/>\n");
+}
+
+// The marks of one table: its half-power width, its nulls, its highest side lobe.
+void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, long table) {
+  const LobeFigures& l = r.lobes[table];
+  const ResponsePoint* row = RowOf(r, table);
+  char text[96];
+  const double bottom = a.top + a.height;
+  SinkPrintf(sink, "<g stroke=\"%s\" stroke-width=\"1\" stroke-dasharray=\"2 3\">\n", MarkColour);
+  if (l.nullLowFound) {
+    const double x = PlotX(a, InputAt(r.grid, l.nullLowIndex));
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top + 18);
+  }
+  if (l.nullHighFound) {
+    const double x = PlotX(a, InputAt(r.grid, l.nullHighIndex));
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top + 18);
+  }
+  SinkPuts(sink, "</g>\n");
+  char style[48];
+  std::snprintf(style, sizeof style, "fill=\"%s\"", MarkColour);
+  const double f = TableFrequency(r, table);
+  if (l.nullLowFound) {
+    const double g = InputAt(r.grid, l.nullLowIndex);
+    std::snprintf(text, sizeof text, "null, f - %.3g Hz", f - g);
+    SvgText(sink, PlotX(a, g) - 3, a.top + 14, "end", 11, text, style);
+  }
+  if (l.nullHighFound) {
+    const double g = InputAt(r.grid, l.nullHighIndex);
+    std::snprintf(text, sizeof text, "null, f + %.3g Hz", g - f);
+    SvgText(sink, PlotX(a, g) + 3, a.top + 14, "start", 11, text, style);
+  }
+
+  if (l.halfPowerFound) {
+    const double y = PlotY(a, l.peak / std::sqrt(2.0));
+    const double x0 = PlotX(a, l.halfPowerLow), x1 = PlotX(a, l.halfPowerHigh);
+    SinkPrintf(sink,
+               "<g stroke=\"%s\" stroke-width=\"2\"><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>"
+               "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
+               "y2=\"%.1f\"/></g>\n",
+               MarkColour, x0, y, x1, y, x0, y - 6, x0, y + 6, x1, y - 6, x1, y + 6);
+    std::snprintf(text, sizeof text, "half-power width %.4g Hz", l.halfPowerHigh - l.halfPowerLow);
+    char bold[160];
+    std::snprintf(bold, sizeof bold, "fill=\"%s\" %s", MarkColour, Halo);
+    SvgText(sink, x0 - 12, y + 4, "end", 12, text, bold);
+  }
+  if (l.sideLobeFound) {
+    const double x = PlotX(a, InputAt(r.grid, l.sideLobeIndex)), y = PlotY(a, row[l.sideLobeIndex].mean);
+    SinkPrintf(sink, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"/>\n", x,
+               y, MarkColour);
+    std::snprintf(text, sizeof text, "highest side lobe %.1f dB", DecibelsBelow(l.sideLobe, l.peak));
+    const char* anchor = x > a.left + 0.8 * a.width ? "end" : x < a.left + 0.2 * a.width ? "start" : "middle";
+    char bold[160];
+    std::snprintf(bold, sizeof bold, "fill=\"%s\" %s", MarkColour, Halo);
+    SvgText(sink, x, y - 12, anchor, 12, text, bold);
+  }
+}
+
+// Half the sampling rate and its multiples within the area, dashed, named
+// at the top; answers whether any was drawn.
+bool SvgFolds(TextSink& sink, const PlotArea& a, const ResponseReport& r, const char* colour, bool labels) {
+  const double half = 1 / (2 * r.Diskret);
+  const double first = std::fmax(1, std::ceil(a.xMin / half)), last = std::floor(a.xMax / half);
+  // Where the range holds too many of them to draw, none is drawn.
+  if (last < first || last - first >= 20) return false;
+  for (double k = first; k <= last; k += 1) {
+    const double x = PlotX(a, k * half);
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
+               "stroke-dasharray=\"7 4\"/>\n", x, a.top, x, a.top + a.height, colour);
+    if (!labels) continue;
+    char text[96];
+    if (k == 1) {
+      std::snprintf(text, sizeof text, "half the sampling rate, %.10g Hz", half);
+    } else if (k == 2) {
+      std::snprintf(text, sizeof text, "the sampling rate, %.10g Hz", 2 * half);
+    } else {
+      std::snprintf(text, sizeof text, "%.0f/2 x the sampling rate", k);
+    }
+    // Along the line, upwards from the bottom.
+    char style[200];
+    const double y = a.top + a.height - 6;
+    const bool white = colour[1] == 'f';
+    std::snprintf(style, sizeof style,
+                  "fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 %.1f %.1f)\"",
+                  colour, white ? "#333333" : "#ffffff", x + 13, y);
+    SvgText(sink, x + 13, y, "start", 11, text, style);
+  }
+  return true;
+}
+
+double ResponseScale(const ResponseReport& r, long first, long last, bool highest) {
+  const Field field = highest ? &ResponsePoint::max : &ResponsePoint::mean;
+  float most = 1;
+  for (long t = first; t <= last; ++t) {
+    const ResponsePoint* row = RowOf(r, t);
+    for (long i = 0; i < r.grid.count; ++i) most = row[i].*field > most ? row[i].*field : most;
+  }
+  return std::ceil(most * 5 - 1e-6) / 5;
+}

@@ -1,0 +1,170 @@
+# tonetab-response as a program, each case in a directory of its own.
+#   PART=arguments: refused arguments (status 2, a message naming the
+#     argument, nothing written); the default run's files and summary; a
+#     case counted by hand; files that cannot be replaced (status 5, the
+#     earlier file kept).
+#   PART=picture: both forms of response.svg rendered by rsvg-convert and
+#     checked by tonetab_png_check (size, not blank, its parts drawn).
+#   cmake -DPROGRAM=<tonetab-response> -DPART=arguments|picture -DWORK=<dir> [-DPNG_CHECK=<program>]
+#         -P ResponseProgram.cmake
+cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# Runs the program in a new directory WORK/<name> with the arguments; sets
+# rc, out, err.
+function(run name)
+  file(MAKE_DIRECTORY "${WORK}/${name}")
+  execute_process(COMMAND "${PROGRAM}" ${ARGN} WORKING_DIRECTORY "${WORK}/${name}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+if(PART STREQUAL "arguments")
+  # Each refused case: its arguments (";"-separated), and the start of the
+  # message on standard error.
+  set(cases
+    "--step|0" "--step = \"0\" is refused: the step must be at least 1"
+    "--beg-freq|70000" "--beg-freq = \"70000\" is refused: a frequency or step must be a whole number"
+    "--end-freq|15x0" "--end-freq = \"15x0\" is refused"
+    "--end-freq|65535" "--end-freq + --step = \"65535 + 1\" is refused"
+    "--diskret|0" "--diskret = \"0\" is refused: the sampling period must be a positive number"
+    "--diskret|1e93" "--diskret = \"1e93\" is refused: the sampling period must round to a double below 1e93 s"
+    "--beg-freq|1600" "--end-freq = \"1550\" is refused: the set would hold no table"
+    "--input-from|1500|--input-to|1500" "--input-to = \"1500\" is refused: the input range is empty"
+    "--input-from|1600|--input-to|1500" "--input-to = \"1500\" is refused: the input range is reversed"
+    "--input-to|1000" "--input-to = \"1000\" is refused: the input range is reversed: it must end above its start, --input-from (the default, from the set) = \"1421.40625\""
+    "--input-step|0" "--input-step = \"0\" is refused: the input step must be above 0 Hz"
+    "--input-step|0.0" "--input-step = \"0.0\" is refused: the input step must be above 0 Hz"
+    "--input-from|-5" "--input-from = \"-5\" is refused: an input frequency must be a decimal number"
+    "--input-from|1500|--input-to|1510|--input-step|20" "--input-step = \"20\" is refused: the input step must not exceed the input range (10 Hz)"
+    "--input-step|0.0001" "--input-step = \"0.0001\" is refused: 71 tables x 1871877 inputs are 132903267 responses, and at most 2097152 fit"
+    "--input-step|1e-300" "--input-step = \"1e-300\" is refused: 71 tables x 1.871875e+302 inputs are 1.32903125e+304 responses, and at most 2097152 fit"
+    "--beg-freq|0|--end-freq|65534" "--input-step (the default, from the set) = \"0.5\" is refused: 65535 tables x 131187 inputs are 8597340045 responses"
+    "--input-to|1e12" "--input-to = \"1e12\" is refused: with --diskret = \"0.0001\" the input's phase at the last sample would reach"
+    "--diskret|5e-324" "--diskret = \"5e-324\" is refused: the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double"
+    "--beg-freq|1500|--end-freq|1500|--diskret|10000" "--input-to (the default, from the set) = \"1500.000001\" is refused: with --diskret = \"10000\" the input's phase"
+    "--phases|0" "--phases = \"0\" is refused: the input phases must be a whole number from 1 to 64"
+    "--phases|65" "--phases = \"65\" is refused"
+    "--picture|curves" "--picture = \"curves\" is refused: curves are drawn for at most 8 tables"
+    "--picture|pie" "--picture = \"pie\" is refused: the picture must be auto, curves or heatmap"
+    "--frobnicate|1" "unknown argument: --frobnicate"
+    "--step" "no value after: --step")
+  set(n 0)
+  while(cases)
+    list(POP_FRONT cases arguments expected)
+    string(REPLACE "|" ";" arguments "${arguments}")
+    math(EXPR n "${n} + 1")
+    run(refused-${n} ${arguments})
+    file(GLOB left "${WORK}/refused-${n}/*" "${WORK}/refused-${n}/.*")
+    string(FIND "${err}" "tonetab-response: ${expected}" at)
+    check("rc EQUAL 2" "${arguments}: status 2, not ${rc}")
+    check("at EQUAL 0" "${arguments}: the message starts \"tonetab-response: ${expected}\", not \"${err}\"")
+    check("\"${out}\" STREQUAL \"\"" "${arguments}: nothing on standard output, not \"${out}\"")
+    check("\"${left}\" STREQUAL \"\"" "${arguments}: nothing written, not ${left}")
+  endwhile()
+
+  # The default set: the picture, every table and input in the CSV, the summary.
+  run(default)
+  check("rc EQUAL 0" "the default run: status 0, not ${rc}: ${err}")
+  check("EXISTS \"${WORK}/default/response.svg\"" "the default run wrote response.svg")
+  file(STRINGS "${WORK}/default/response.csv" lines)
+  list(LENGTH lines count)
+  list(GET lines 0 header)
+  list(GET lines 1 first)
+  list(GET lines -1 last)
+  math(EXPR expected "71 * 1873 + 1")
+  check("count EQUAL expected" "response.csv has ${expected} lines (a header, 71 tables x 1873 inputs), not ${count}")
+  check("header STREQUAL \"table_hz,input_hz,mean,min,max\"" "the header of response.csv, not \"${header}\"")
+  check("first MATCHES \"^1480,1421.4,[0-9.]+,[0-9.]+,[0-9.]+$\"" "the first row, not \"${first}\"")
+  check("last MATCHES \"^1550,1608.6,[0-9.]+,[0-9.]+,[0-9.]+$\"" "the last row, not \"${last}\"")
+  foreach(line IN ITEMS "71 tables, 1480 to 1550 Hz every 1 Hz, sampled every 0.0001 s (512 samples)"
+                        "inputs 1421.4 to 1608.6 Hz every 0.1 Hz (1873 frequencies), 64 phases each"
+                        "main lobe: half-power width " "highest side lobe: -"
+                        "cannot be told apart (within 1 dB at each other's tones): "
+                        "wrote response.csv (132983 rows) and response.svg (heat map)")
+    string(FIND "${out}" "${line}" at)
+    check("NOT at EQUAL -1" "the summary says \"${line}\": ${out}")
+  endforeach()
+
+  # By hand (ResponseTest.cpp): the table of 2500 Hz at 0.0001 s answers an
+  # input of its own tone with sqrt(1/2) at every phase.
+  run(by-hand --beg-freq 2500 --end-freq 2500 --input-from 2490 --input-to 2510 --input-step 10 --phases 4)
+  file(STRINGS "${WORK}/by-hand/response.csv" lines)
+  check("rc EQUAL 0 AND \"2500,2500,0.707107,0.707107,0.707107\" IN_LIST lines"
+        "the table of 2500 Hz answers its own tone with sqrt(1/2): ${lines}")
+
+  # Again over the files of a run before: replaced.
+  file(WRITE "${WORK}/again/response.csv" "old\n")
+  file(WRITE "${WORK}/again/response.svg" "old\n")
+  run(again --beg-freq 1000 --end-freq 1000)
+  file(READ "${WORK}/again/response.csv" csv LIMIT 30)
+  check("rc EQUAL 0 AND csv MATCHES \"^table_hz,\"" "a run over earlier files replaces them (${rc}): ${csv}")
+  file(GLOB left RELATIVE "${WORK}/again" "${WORK}/again/*" "${WORK}/again/.*")
+  list(SORT left)
+  check("\"${left}\" STREQUAL \"response.csv;response.svg\"" "nothing beside the two files: ${left}")
+
+  # A read-only response.csv is kept, and the run fails naming it.
+  file(WRITE "${WORK}/read-only/response.csv" "kept\n")
+  file(CHMOD "${WORK}/read-only/response.csv" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  run(read-only --beg-freq 1000 --end-freq 1000)
+  file(READ "${WORK}/read-only/response.csv" csv)
+  string(FIND "${err}" "tonetab-response: response.csv could not be written: Permission denied" at)
+  check("rc EQUAL 5" "a read-only response.csv: status 5, not ${rc}")
+  check("at EQUAL 0" "a read-only response.csv is named: ${err}")
+  check("csv STREQUAL \"kept\n\"" "a read-only response.csv is kept: ${csv}")
+  check("NOT EXISTS \"${WORK}/read-only/response.svg\"" "the run stops at the first file it cannot write")
+  file(CHMOD "${WORK}/read-only/response.csv" PERMISSIONS OWNER_READ OWNER_WRITE)
+
+  # A directory where response.svg goes stays, and the run fails naming it.
+  file(MAKE_DIRECTORY "${WORK}/taken/response.svg")
+  run(taken --beg-freq 1000 --end-freq 1000)
+  string(FIND "${err}" "tonetab-response: response.svg could not be written: " at)
+  check("rc EQUAL 5 AND at EQUAL 0" "a directory at response.svg: status 5 (${rc}), named: ${err}")
+  check("IS_DIRECTORY \"${WORK}/taken/response.svg\"" "the directory at response.svg stays")
+
+elseif(PART STREQUAL "picture")
+  find_program(RSVG_CONVERT rsvg-convert)
+  if(NOT RSVG_CONVERT)
+    if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+      message(FATAL_ERROR "rsvg-convert (librsvg2-bin) is needed for the picture test")
+    endif()
+    message("SKIPPED: rsvg-convert (librsvg2-bin) is not installed")
+    return()
+  endif()
+  # The form, its size, the set drawn in it, and a text the picture holds:
+  # where the inputs cross half the sampling rate, the line that marks it.
+  set(forms
+    "heatmap" "1000" "900" "" "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s"
+    "curves" "1000" "620" "--beg-freq|1500|--end-freq|1530|--step|10" "4 tables 1500..1530 Hz, Step 10 Hz"
+    "heatmap" "1000" "900" "--beg-freq|4000|--end-freq|6000|--step|50" "half the sampling rate, 5000 Hz"
+    "curves" "1000" "620" "--beg-freq|4900|--end-freq|4990|--step|30" "half the sampling rate, 5000 Hz")
+  set(n 0)
+  while(forms)
+    list(POP_FRONT forms form width height arguments text)
+    string(REPLACE "|" ";" arguments "${arguments}")
+    math(EXPR n "${n} + 1")
+    run(picture-${n} ${arguments})
+    check("rc EQUAL 0" "the ${form} of ${arguments}: status 0, not ${rc}: ${err}")
+    file(READ "${WORK}/picture-${n}/response.svg" svg)
+    string(SUBSTRING "${svg}" 0 400 head)
+    check("head MATCHES \"width=\\\"${width}\\\" height=\\\"${height}\\\"\"" "the ${form} of ${arguments} is ${width} x ${height}")
+    string(FIND "${svg}" "${text}" at)
+    check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
+    execute_process(COMMAND "${RSVG_CONVERT}" response.svg -o response.png WORKING_DIRECTORY "${WORK}/picture-${n}"
+      RESULT_VARIABLE rc ERROR_VARIABLE err)
+    check("rc EQUAL 0" "rsvg-convert renders the ${form} of ${arguments}: ${err}")
+    execute_process(COMMAND "${PNG_CHECK}" response.png ${width} ${height} ${form} WORKING_DIRECTORY "${WORK}/picture-${n}"
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message("${out}")
+    check("rc EQUAL 0" "the ${form} of ${arguments} as rendered: ${err}")
+  endwhile()
+else()
+  message(FATAL_ERROR "PART must be arguments or picture")
+endif()
+
+end_checks()
