@@ -61,8 +61,8 @@ function(_tonetab_host_generator out)
 
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/cmake/TonetabSources.cmake")
-    message(FATAL_ERROR "tonetab_add_tables: no generator, and no sources here to build one from; "
-      "set TONETAB_GENERATOR to a tonetab-generate program")
+    message(FATAL_ERROR "tonetab_add_tables: no generator or response program, and no sources here to build "
+      "one from; set TONETAB_GENERATOR (and TONETAB_RESPONSE) to the programs")
   endif()
   include("${source}/cmake/TonetabSources.cmake")
 
@@ -169,22 +169,29 @@ function(_tonetab_host_generator out)
   add_dependencies(tonetab_host_response tonetab_host_generator)
 endfunction()
 
-# The generator every set runs, and a target that makes it (or "").
-function(_tonetab_generator program_out target_out)
-  if(NOT TONETAB_GENERATOR STREQUAL "")
-    set(${program_out} "${TONETAB_GENERATOR}" PARENT_SCOPE)
+# A program the sets run, <own> (tonetab-generate or tonetab-response), and
+# a target that makes it (or ""): the one the cache variable <override>
+# names, the imported <imported> of an installed package, this source
+# tree's own target where it builds for this host, or else the one built for
+# the build host (_tonetab_host_generator), whose target is <host_target>.
+function(_tonetab_program own override imported host_target program_out target_out)
+  if(NOT "${${override}}" STREQUAL "")
+    set(${program_out} "${${override}}" PARENT_SCOPE)
     set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET tonetab::generate)
-    set(${program_out} "$<TARGET_FILE:tonetab::generate>" PARENT_SCOPE)
+  elseif(TARGET ${imported})
+    set(${program_out} "$<TARGET_FILE:${imported}>" PARENT_SCOPE)
     set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET tonetab-generate AND NOT CMAKE_CROSSCOMPILING)
-    # This source tree's own build, for this host.
-    set(${program_out} "$<TARGET_FILE:tonetab-generate>" PARENT_SCOPE)
-    set(${target_out} tonetab-generate PARENT_SCOPE)
+  elseif(TARGET ${own} AND NOT CMAKE_CROSSCOMPILING)
+    set(${program_out} "$<TARGET_FILE:${own}>" PARENT_SCOPE)
+    set(${target_out} ${own} PARENT_SCOPE)
   else()
-    _tonetab_host_generator(program)
-    set(${program_out} "${program}" PARENT_SCOPE)
-    set(${target_out} tonetab_host_generator PARENT_SCOPE)
+    _tonetab_host_generator(generator response)
+    if(own STREQUAL "tonetab-generate")
+      set(${program_out} "${generator}" PARENT_SCOPE)
+    else()
+      set(${program_out} "${response}" PARENT_SCOPE)
+    endif()
+    set(${target_out} ${host_target} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -297,7 +304,8 @@ function(tonetab_add_tables name)
   string(REPLACE ";" "\n" listing "${files}")
   _tonetab_write_if_changed("${work}/tables.txt" "${listing}\n")
 
-  _tonetab_generator(generator generator_target)
+  _tonetab_program(tonetab-generate TONETAB_GENERATOR tonetab::generate tonetab_host_generator
+    generator generator_target)
   set(stamp "${work}/tables.stamp")
   add_custom_command(OUTPUT "${stamp}"
     BYPRODUCTS ${files}

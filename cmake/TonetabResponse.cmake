@@ -10,29 +10,6 @@ include_guard(GLOBAL)
 set(TONETAB_RESPONSE "" CACHE FILEPATH
   "A tonetab-response program for tonetab_add_tables(... RESPONSE) to use instead of building one")
 
-# The response program every set runs, and a target that makes it (or "").
-function(_tonetab_response program_out target_out)
-  if(NOT TONETAB_RESPONSE STREQUAL "")
-    set(${program_out} "${TONETAB_RESPONSE}" PARENT_SCOPE)
-    set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET tonetab::response)
-    set(${program_out} "$<TARGET_FILE:tonetab::response>" PARENT_SCOPE)
-    set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET tonetab-response AND NOT CMAKE_CROSSCOMPILING)
-    set(${program_out} "$<TARGET_FILE:tonetab-response>" PARENT_SCOPE)
-    set(${target_out} tonetab-response PARENT_SCOPE)
-  else()
-    get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
-    if(NOT EXISTS "${source}/cmake/TonetabSources.cmake")
-      message(FATAL_ERROR "tonetab_add_tables(... RESPONSE): no response program, and no sources here to build "
-        "one from; set TONETAB_RESPONSE to a tonetab-response program")
-    endif()
-    _tonetab_host_generator(generator program)
-    set(${program_out} "${program}" PARENT_SCOPE)
-    set(${target_out} tonetab_host_response PARENT_SCOPE)
-  endif()
-endfunction()
-
 # The target <name>_response, part of the default build and of <name>'s
 # dependencies: the response of the set of the settings _tt_BEG_FREQ,
 # _tt_END_FREQ, _tt_STEP and _tt_DISKRET (of the caller) into dir, again
@@ -42,7 +19,7 @@ function(_tonetab_add_response name dir settings_file)
   if(TARGET ${name}_response)
     message(FATAL_ERROR "tonetab_add_tables(${name}): the name \"${name}\" is taken (by the target ${name}_response)")
   endif()
-  _tonetab_response(program program_target)
+  _tonetab_program(tonetab-response TONETAB_RESPONSE tonetab::response tonetab_host_response program program_target)
   set(files "${dir}/response.csv" "${dir}/response.svg")
   add_custom_command(OUTPUT ${files}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
