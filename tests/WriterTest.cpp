@@ -30,8 +30,9 @@ struct FixtureMask {
   }
 };
 
+// One table written and put in place, as a sweep of one does it.
 std::string Call(const fs::path& name, const ToneMask mask, int* result) {
-  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask); });
+  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask) && FinishTables(); });
 }
 
 bool DefaultSettings() {

@@ -6,7 +6,7 @@
 //   tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret TEXT]
 //                    [--start-path TEXT] [--label TEXT] [--freq-mark TEXT]
 //                    [--console-encoding cp866|utf-8] [--format db|gas|c|bin]
-//                    [--keep-unchanged]
+//                    [--keep-unchanged] [--durable on|off]
 //
 // Exit status: 0, 4 and 5 as for tonetab; 2 when an argument is refused
 // (the reason on standard error, nothing written).
@@ -25,7 +25,8 @@ namespace {
 const char Usage[] =
     "usage: tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
     "                        [--start-path PREFIX] [--label TEXT] [--freq-mark TEXT]\n"
-    "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n";
+    "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n"
+    "                        [--durable on|off]\n";
 
 int Refuse(const char* option, const char* value, const char* rule) {
   std::fprintf(stderr, "tonetab-generate: %s = \"%s\" is refused: %s\n", option, value, rule);
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   const char* freqMark = nullptr;
   const char* consoleText = "cp866";
   const char* formatText = "db";
+  const char* durableText = "on";
   bool keepUnchanged = false;
 
   struct Option {
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
       {"--beg-freq", &begText},   {"--end-freq", &endText}, {"--step", &stepText},
       {"--diskret", &periodText}, {"--start-path", &startPath}, {"--label", &labelText},
       {"--freq-mark", &freqMark}, {"--console-encoding", &consoleText}, {"--format", &formatText},
+      {"--durable", &durableText},
   };
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep-unchanged") == 0) {
@@ -127,6 +130,9 @@ int main(int argc, char** argv) {
   if ((rule = CheckConsoleEncoding(consoleText, &consoleUtf8)))
     return Refuse("--console-encoding", consoleText, rule);
   s.keepUnchanged = keepUnchanged;
+  if (std::strcmp(durableText, "on") != 0 && std::strcmp(durableText, "off") != 0)
+    return Refuse("--durable", durableText, "durability is on or off");
+  s.durable = std::strcmp(durableText, "on") == 0;
 
   StartRun(consoleUtf8);
   return EndRun(Sweep(s));
