@@ -22,9 +22,7 @@
 
 namespace {
 
-std::string Exe(const std::string& variant) {
-  return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
-}
+std::string Exe(const std::string& variant) { return VariantExe(variant); }
 
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,19 @@ inline std::string FirstRunReports(unsigned from, unsigned stop) {
 }
 
 
+// The inode number of p (not following a link), 0 when there is none.
+inline std::uint64_t Inode(const fs::path& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+#ifdef TONETAB_VARIANTS_DIR
+// The program of the variant built from tests/variants/<variant>.cmake.
+inline std::string VariantExe(const std::string& variant) {
+  return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
+}
+#endif
+
 // The names in a directory.
 inline std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;
@@ -196,9 +210,10 @@ inline bool HiddenTemp(const std::string& name, pid_t process = 0) {
 
 // Starts argv[0] with its arguments in dir, standard output into the file
 // console (thrown away when empty), standard error into errors (the same),
-// without core dumps; answers the process.
+// without core dumps, with env ("NAME=value") added to its environment;
+// answers the process.
 inline pid_t StartProgram(const fs::path& dir, const std::vector<std::string>& argv, const fs::path& console = "",
-                          const fs::path& errors = "") {
+                          const fs::path& errors = "", const std::string& env = "") {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -211,6 +226,7 @@ inline pid_t StartProgram(const fs::path& dir, const std::vector<std::string>& a
     dup2(err, 2);
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    if (!env.empty()) putenv(const_cast<char*>(env.c_str()));
     execv(args[0], args.data());
     _exit(127);
   }
