@@ -78,6 +78,13 @@ std::uint8_t SyncNames() {
   return 0;
 }
 
+// After a failure the run stops; the tables placed before it stay, their
+// names made stable as well as they can be.
+void StopHere() {
+  if (namesUnsynced) SyncDirectory(unsyncedName);
+  namesUnsynced = false;
+}
+
 // Puts the pending table fName in place: the earlier file of the name is
 // deleted first, then the table gets the name. Answers 1, or 0 after
 // printing why not (the table is then discarded).
@@ -147,6 +154,7 @@ std::uint8_t PlaceBatch() {
     const bool written = batch.written[i] && i < stable;
     if (!PlaceTable(batch.files[i], batch.names[i], batch.openError[i], written, batch.durable)) {
       for (std::size_t j = i + 1; j < n; ++j) NewTableDiscard(batch.files[j]);
+      StopHere();
       return 0;
     }
     if (batch.durable) {
@@ -189,6 +197,7 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
   const std::size_t nameLen = std::strlen(NameFile);
   if (nameLen > NameMax) {
     if (!PlaceBatch()) return Result;
+    StopHere();
     ConsolePrintText(Err_OpenFile.s(), NameFile);
     return Result;
   }
@@ -201,6 +210,7 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
     if (headLen == TableHeadFailed) {
       headLen = 0;
       if (!PlaceBatch()) return Result;
+      StopHere();
       ConsolePrintText(Err_WriteFile.s(), fName);
       return Result;
     }
