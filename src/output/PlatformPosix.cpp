@@ -175,7 +175,8 @@ std::size_t SyncEach(NewTable* tables, std::size_t n, int* error) {
 enum class Stability {
   Nothing,    // nothing stays after a power cut anyway (tmpfs, ramfs)
   OneCommit,  // metadata logged in order: wait for each file's data, then one log commit
-  EachFile,   // a flush per file (and anything not known to be one of the above)
+  EachFile,   // a flush per file, and the whole file system written out for
+              // the names (anything not known to be one of the above)
 };
 
 #if defined(__linux__)
@@ -515,7 +516,13 @@ int SyncDirectory(const char* name) {
   DirectoryOf(name, dir);
   const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int err = fsync(fd) == 0 ? 0 : errno;
+  int err = fsync(fd) == 0 ? 0 : errno;
+#if defined(__linux__)
+  // Where the file system does not log its metadata in order, a flush of the
+  // directory does not carry what the new names rest on (the tables' link
+  // counts, the allocation bitmaps): the whole file system is written out.
+  if (err == 0 && StabilityOf(fd) == Stability::EachFile && syncfs(fd) != 0) err = errno;
+#endif
   close(fd);
   return err;
 }
