@@ -5,12 +5,13 @@
 #   - whole sweeps side by side with the floors, 1 2 3 4 5 1 2 3 4 5 ..., in 8
 #     cells: 71 tables (the default sweep) and 20,000 (1..20000 Hz), each in
 #     a fresh directory and over an earlier run, each on tmpfs (/dev/shm) and
-#     on the build directory's disk. For each cell the median of the
+#     on the build directory's disk (or in the directory DISK names: another
+#     file system, such as a loop-mounted image). For each cell the median of the
 #     per-round ratios of tonetab (durable, as built by default) to the plain
 #     floor, the whole-table floor, the durable floor (with the method the
 #     cell's file system takes) and tonetab built with TONETAB_DURABLE=OFF
 #     (what durability costs), with their quartiles.
-# Usage: bench/compare.sh [ROUNDS_71 [ROUNDS_20K]]   (JOBS=n: build jobs)
+# Usage: [JOBS=n] [DISK=dir] bench/compare.sh [ROUNDS_71 [ROUNDS_20K]]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-41}
@@ -49,7 +50,7 @@ bin=$src/build-bench/bench
 echo
 
 tmpfs=$(mktemp -d /dev/shm/tonetab-compare-XXXXXX)
-disk=$(mktemp -d "$src/build-bench/compare-XXXXXX")
+disk=$(mktemp -d "${DISK:-$src/build-bench}/compare-XXXXXX")
 trap 'rm -rf "$tmpfs" "$disk"' EXIT
 for where in tmpfs disk; do
   base=${!where}

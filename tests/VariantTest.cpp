@@ -166,7 +166,8 @@ void StopByEverySignal(const std::string& exe) {
       {SIGABRT, false, 3500},   {SIGUSR1, false, 1000},   {SIGUSR2, false, 6000},  {SIGALRM, false, 1200},
       {SIGXCPU, false, 5500},   {SIGVTALRM, false, 800},  {SIGPROF, false, 2200},  {SIGPWR, false, 4200},
       {SIGSYS, false, 3100},    {SIGTRAP, false, 2700},   {SIGSEGV, false, 1900},  {SIGRTMIN, false, 3300},
-      {SIGRTMAX, false, 4400},  {SIGKILL, false, 3000},   {SIGKILL, true, 6000},
+      {SIGRTMAX, false, 4400},  {SIGBUS, false, 2900},    {SIGFPE, false, 3700},   {SIGILL, false, 1600},
+      {SIGKILL, false, 3000},   {SIGKILL, true, 6000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("signal ") + strsignal(c.sig) + (c.rerun ? ", over an earlier run" : ", first run"));
@@ -255,11 +256,19 @@ TEST(Variants, LongPeriod) {
 }
 
 // Tables under a hidden temporary name first: the same runs and faults,
-// and no temporary left behind.
+// and no temporary left behind; the temporaries of other runs (a live one's,
+// or a killed one's: the program cannot tell them apart) and a file of the
+// old temporary's name are never touched.
 TEST(Variants, NoUnnamedFiles) {
   const std::string exe = Exe("NoUnnamedFiles");
   TempDir dir;
+  const std::string others[] = {".1480.asm.1-00c0ffee.tmp", ".1481.asm.tmp"};
+  for (const std::string& other : others) WriteFile(dir / other, "another run's\r\n");
   const RunResult first = RunTool(dir.path(), exe);
+  for (const std::string& other : others) {
+    EXPECT_EQ(ReadFile(dir / other), "another run's\r\n") << other;
+    fs::remove(dir / other);
+  }
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(Names(dir.path()).size(), 71u);
   EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());
