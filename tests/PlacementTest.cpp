@@ -22,6 +22,8 @@
 namespace {
 
 const std::string Intruder = "intruder\r\n";
+// What an earlier run left under each name (a table of other settings).
+const std::string Earlier = "earlier table\r\n";
 
 // What a name holds after a run.
 enum class Holds { NewTable, EarlierTable, Nothing, IntruderFile };
@@ -80,8 +82,10 @@ TEST(Variants, FaultHooks) {
     TempDir dir;
     std::map<unsigned, std::uint64_t> earlier;
     if (c.overEarlier) {
-      ASSERT_EQ(RunWithFaults(dir.path(), "").status, 0);
-      for (unsigned f = 1480; f <= 1550; ++f) earlier[f] = Inode(dir / (std::to_string(f) + ".asm"));
+      for (unsigned f = 1480; f <= 1550; ++f) {
+        WriteFile(dir / (std::to_string(f) + ".asm"), Earlier);
+        earlier[f] = Inode(dir / (std::to_string(f) + ".asm"));
+      }
     }
     const RunResult run = RunWithFaults(dir.path(), c.faults);
     EXPECT_EQ(run.console, c.console);
@@ -92,9 +96,9 @@ TEST(Variants, FaultHooks) {
       switch (c.holds(f)) {
         case Holds::NewTable:
           EXPECT_EQ(ReadFile(name), DefaultTable(static_cast<std::uint16_t>(f))) << f;
-          if (c.overEarlier) EXPECT_NE(Inode(name), earlier[f]) << f << " was not written again";
           break;
         case Holds::EarlierTable:
+          EXPECT_EQ(ReadFile(name), Earlier) << f << " lost its earlier table";
           EXPECT_EQ(Inode(name), earlier[f]) << f << " lost its earlier table";
           break;
         case Holds::Nothing:

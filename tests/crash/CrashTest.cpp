@@ -100,12 +100,12 @@ class Mounted {
   bool ok() const { return made_; }
   const fs::path& point() const { return point_; }
 
-  // A power cut now: nothing more reaches the disk; then the file system is
-  // mounted again (its log replayed, or repaired where it has none).
-  bool CutByShutdown() {
-    if (Sh("xfs_io -x -c shutdown '" + point_.string() + "'", log_) != 0) return false;
-    return Remount();
-  }
+  // A power cut now: nothing more reaches the disk (what still runs there
+  // gets errors).
+  bool Shutdown() { return Sh("xfs_io -x -c shutdown '" + point_.string() + "'", log_) == 0; }
+  // The same, then the file system mounted again (its log replayed, or
+  // repaired where it has none); nothing may run there.
+  bool CutByShutdown() { return Shutdown() && Remount(); }
   // The file system as the disk holds it now, as a copy mounted at point
   // (valid while nothing is being written).
   bool CopyTo(const fs::path& copy) const {
@@ -229,8 +229,9 @@ TEST_P(Crash, EveryTableWholeOrAbsent) {
         if (now != 0 && now != earlierMarker) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      cut = disk.CutByShutdown();
+      cut = disk.Shutdown();
       status = Finish(pid);
+      cut = cut && disk.Remount();
       EXPECT_TRUE(status == 0 || status == 5) << status;
     } else {
       status = Finish(pid);
