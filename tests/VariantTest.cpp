@@ -150,6 +150,24 @@ fs::path LongSweepBase() {
   return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
+// Whether a sanitizer's handler was installed for sig before the program's
+// own, which hands the signal on to it: then that handler ends the process
+// its own way (a report and an exit status of its choice).
+bool SanitizerHandles(int sig) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr bool sanitized = true;
+#else
+  constexpr bool sanitized = false;
+#endif
+#else
+  constexpr bool sanitized = false;
+#endif
+  return sanitized && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
+}
+
 // A long sweep stopped by every signal that ends a process, on a first run
 // and over an earlier run: it ends by that signal, every file under a
 // table's name is that table whole, and nothing else is left (after
@@ -189,7 +207,10 @@ void StopByEverySignal(const std::string& exe) {
       ADD_FAILURE() << "the sweep ended before the signal came; nothing was tested";
       continue;
     }
-    EXPECT_EQ(status, 128 + c.sig) << "it ends by the signal";
+    if (SanitizerHandles(c.sig))
+      EXPECT_NE(status, 0) << "it ends by the sanitizer's report of the signal";
+    else
+      EXPECT_EQ(status, 128 + c.sig) << "it ends by the signal";
     std::size_t tables = 0;
     for (const auto& e : fs::directory_iterator(dir.path())) {
       const std::string name = e.path().filename().string();
