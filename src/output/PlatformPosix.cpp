@@ -24,8 +24,8 @@ namespace {
 bool stdoutClosed = false;
 
 // The signals that end the process unless caught, other than SIGPIPE and
-// SIGXFSZ, which the program ignores (real-time signals are added at the
-// start). What was installed for each before the program's own handler.
+// SIGXFSZ, which the program ignores (the real-time signals are added at
+// the start).
 const int endingSignals[] = {
     SIGHUP, SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1,
     SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
@@ -39,11 +39,13 @@ const int endingSignals[] = {
     SIGPOLL,  // ends the process on Linux
 #endif
 };
+// All of them, and what was installed for each before the program's own
+// handler.
 sigset_t ending;
 struct sigaction before[NSIG];
 
 extern "C" void OnEndingSignal(int sig) {
-  RemovePendingTemps([](const char* temp) { unlink(temp); });
+  RemovePendingTemps([](std::size_t, const char* temp) { unlink(temp); });
   // The signal stays blocked until this handler returns; then it ends the
   // process as it would have (or goes to what was installed before).
   sigaction(sig, &before[sig], nullptr);

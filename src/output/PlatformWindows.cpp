@@ -20,8 +20,15 @@ UINT savedOutputCp = 0;
 // The signals the C runtime raises that end the process unless caught.
 const int endingSignals[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
 
+// The descriptor each pending temporary is open under, or -1: Windows
+// deletes no file that is open.
+volatile int tempFd[TablesPerBatch];
+
 extern "C" void OnEndingSignal(int sig) {
-  RemovePendingTemps([](const char* temp) { DeleteFileA(temp); });
+  RemovePendingTemps([](std::size_t slot, const char* temp) {
+    if (tempFd[slot] >= 0) _close(tempFd[slot]);
+    DeleteFileA(temp);
+  });
   if (savedOutputCp != 0) SetConsoleOutputCP(savedOutputCp);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -146,6 +153,7 @@ int NewTableOpen(NewTable& table, const char* name) {
     const int fd = _open(pending_temps::names[slot], _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                          _S_IREAD | _S_IWRITE);
     if (fd >= 0) {
+      tempFd[slot] = fd;
       pending_temps::flagged[slot] = 1;
       table.fd = fd;
       table.temp = slot;
@@ -178,6 +186,7 @@ std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* err
 
 Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
   if (table.fd >= 0) {
+    if (table.temp >= 0) tempFd[table.temp] = -1;
     const bool closed = _close(table.fd) == 0;
     table.fd = -1;
     if (!closed) {
@@ -200,6 +209,7 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
 }
 
 void NewTableDiscard(NewTable& table) {
+  if (table.temp >= 0) tempFd[table.temp] = -1;
   if (table.fd >= 0) _close(table.fd);
   table.fd = -1;
   DropTemp(table, true);
@@ -210,4 +220,6 @@ void NewTableDiscard(NewTable& table) {
 // flush of a directory for programs.
 int SyncDirectory(const char*) { return 0; }
 
-std::size_t FilesAtOnce() { return TablesPerBatch; }
+// Windows flushes one file at a time anyway: a table is placed as soon as
+// it is flushed, and at most one temporary is pending.
+std::size_t FilesAtOnce() { return 1; }

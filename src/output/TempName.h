@@ -72,11 +72,11 @@ inline void ReleaseTempSlot(int slot) {
   pending_temps::flagged[slot] = 0;
   pending_temps::taken[slot] = false;
 }
-// Calls remove(name) for every flagged temporary; safe in a signal handler
-// when remove is.
+// Calls remove(slot, name) for every flagged temporary; safe in a signal
+// handler when remove is.
 template <typename Remove>
 void RemovePendingTemps(Remove remove) {
   for (std::size_t i = 0; i < TablesPerBatch; ++i) {
-    if (pending_temps::flagged[i]) remove(pending_temps::names[i]);
+    if (pending_temps::flagged[i]) remove(i, pending_temps::names[i]);
   }
 }
