@@ -167,12 +167,15 @@ Found Examine(const fs::path& dir) {
 
 // The programs: the tool itself for the default sweep (when it is built
 // durable with the default settings), else the generator, which shares
-// its sweep.
-std::vector<std::string> Program(unsigned lastFrequency, bool durable) {
-  if (durable && lastFrequency == 1550 && Durable && DefaultSweep()) return {TONETAB_EXE};
+// its sweep (with keep, leaving tables that already hold their bytes as
+// they are).
+std::vector<std::string> Program(unsigned lastFrequency, bool durable, bool keep = false) {
+  if (durable && !keep && lastFrequency == 1550 && Durable && DefaultSweep()) return {TONETAB_EXE};
   const unsigned first = lastFrequency == 1550 ? 1480 : 1;
-  return {TONETAB_GENERATOR_EXE, "--beg-freq", std::to_string(first), "--end-freq", std::to_string(lastFrequency),
-          "--durable", durable ? "on" : "off"};
+  std::vector<std::string> program = {TONETAB_GENERATOR_EXE, "--beg-freq", std::to_string(first),
+                                      "--end-freq", std::to_string(lastFrequency), "--durable", durable ? "on" : "off"};
+  if (keep) program.push_back("--keep-unchanged");
+  return program;
 }
 
 unsigned TableCount(unsigned lastFrequency) { return lastFrequency == 1550 ? 71 : lastFrequency; }
@@ -183,22 +186,26 @@ TEST_P(Crash, EveryTableWholeOrAbsent) {
   REQUIRE_LOOP_DEVICES();
   const FileSystem& fileSystem = GetParam();
   enum class Method { Shutdown, Copy };
+  enum class Earlier { None, Synced, NotDurable };
   struct Case {
     const char* what;
     bool durable;
-    bool overEarlier;
+    Earlier earlier;  // the run before: none, a run synced to disk, or a run without durability just before
     unsigned lastFrequency;  // the sweep: 1480..1550, or 1..lastFrequency
     unsigned duringAt;       // the cut comes once this table is (re)placed; 0: after the run
     unsigned afterMs;        // or this long after the run
     Method method;
   };
   const Case cases[] = {
-      {"first run, cut once a quarter of the tables is placed", true, false, 4000, 1000, 0, Method::Shutdown},
-      {"over an earlier run, cut once three quarters are placed", true, true, 4000, 3000, 0, Method::Shutdown},
-      {"first run, cut as it ends", true, false, 1550, 0, 0, Method::Shutdown},
-      {"over an earlier run, cut 2.5 s after it ends", true, true, 1550, 0, 2500, Method::Copy},
-      {"without durability, first run, cut 2.5 s after it ends", false, false, 1550, 0, 2500, Method::Copy},
-      {"without durability, over an earlier run, cut 2.5 s after it ends", false, true, 1550, 0, 2500,
+      {"first run, cut once a quarter of the tables is placed", true, Earlier::None, 4000, 1000, 0, Method::Shutdown},
+      {"over an earlier run, cut once three quarters are placed", true, Earlier::Synced, 4000, 3000, 0,
+       Method::Shutdown},
+      {"first run, cut as it ends", true, Earlier::None, 1550, 0, 0, Method::Shutdown},
+      {"over an earlier run, cut 2.5 s after it ends", true, Earlier::Synced, 1550, 0, 2500, Method::Copy},
+      {"keeping the tables of a run without durability just before, cut as it ends", true, Earlier::NotDurable,
+       1550, 0, 0, Method::Shutdown},
+      {"without durability, first run, cut 2.5 s after it ends", false, Earlier::None, 1550, 0, 2500, Method::Copy},
+      {"without durability, over an earlier run, cut 2.5 s after it ends", false, Earlier::Synced, 1550, 0, 2500,
        Method::Shutdown},
   };
   for (const Case& c : cases) {
@@ -209,12 +216,13 @@ TEST_P(Crash, EveryTableWholeOrAbsent) {
     ASSERT_TRUE(disk.ok()) << ReadFile(log);
     const fs::path out = disk.point() / "out";
     fs::create_directory(out);
-    const std::vector<std::string> program = Program(c.lastFrequency, c.durable);
+    const bool keep = c.earlier == Earlier::NotDurable;
+    const std::vector<std::string> program = Program(c.lastFrequency, c.durable, keep);
     fs::path marker = out / (std::to_string(c.duringAt) + ".asm");
     std::uint64_t earlierMarker = 0;
-    if (c.overEarlier) {
-      ASSERT_EQ(Finish(StartProgram(out, Program(c.lastFrequency, true))), 0);
-      ASSERT_EQ(Sh("sync", log), 0);
+    if (c.earlier != Earlier::None) {
+      ASSERT_EQ(Finish(StartProgram(out, Program(c.lastFrequency, !keep))), 0);
+      if (!keep) ASSERT_EQ(Sh("sync", log), 0);
       earlierMarker = Inode(marker);
     }
     const pid_t pid = StartProgram(out, program, work / "console");
