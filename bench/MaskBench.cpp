@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Settings.h"
 #include "mask/CreateMask.h"
 #include "PlainMask.h"
 #include "output/CreateFile.h"
@@ -42,7 +43,9 @@ void BM_CreateMask44k(benchmark::State& state) { Masks<Fast>(state, 1.0 / 44100)
 void BM_CreateMaskLongPeriod(benchmark::State& state) { Masks<Fast>(state, 123.456789); }
 void BM_CreateMaskPlain(benchmark::State& state) { Masks<Plain>(state, 0.0001); }
 
-// One table written, the earlier one deleted first, in a directory of its own.
+// One table written, the earlier one deleted first, in a directory of its
+// own, without durability (what durability costs is measured on whole
+// sweeps, by bench/compare.sh).
 void BM_CreateFile(benchmark::State& state) {
   char dir[] = "/tmp/tonetab-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) {
@@ -54,6 +57,8 @@ void BM_CreateFile(benchmark::State& state) {
   CreateMask(1480, mask);
   // An earlier file to delete, so that nothing is printed.
   if (std::FILE* f = std::fopen(name.c_str(), "wb")) std::fclose(f);
+  TableStyle plain = {TableFormat::Db, LabelString, Diskret, false, false};
+  UseTableStyle(plain);
   for (auto _ : state) {
     if (!CreateFile(name.c_str(), mask)) state.SkipWithError("cannot write the table");
   }

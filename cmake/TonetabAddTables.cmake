@@ -1,6 +1,6 @@
 # tonetab_add_tables(<name> [BEG_FREQ n] [END_FREQ n] [STEP n] [DISKRET text]
 #                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8]
-#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir] [RESPONSE])
+#                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir] [RESPONSE] [DURABLE ON|OFF])
 #
 # Adds <name>, a library target to link (target_link_libraries(firmware
 # PRIVATE <name>)) that brings the directory of the set's tables as an
@@ -11,6 +11,8 @@
 # tables' paths. With RESPONSE, the response of the set's tables to the
 # tones around them (tonetab-response) goes beside them as response.csv and
 # response.svg (TonetabResponse.cmake).
+# DURABLE OFF writes the tables without waiting for stable
+# storage (as TONETAB_DURABLE=OFF does for the tool; default ON).
 #
 # The settings are checked when configuring, with the rules of the tool's own
 # settings. One generator serves every set of a build: an installed one
@@ -197,7 +199,7 @@ endfunction()
 
 function(tonetab_add_tables name)
   set(settings BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
-  cmake_parse_arguments(PARSE_ARGV 1 T "RESPONSE" "${settings};FORMAT;OUTPUT_DIR" "")
+  cmake_parse_arguments(PARSE_ARGV 1 T "RESPONSE" "${settings};FORMAT;OUTPUT_DIR;DURABLE" "")
   set(context "tonetab_add_tables(${name})")
   if(T_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${context}: unknown arguments: ${T_UNPARSED_ARGUMENTS}")
@@ -228,6 +230,12 @@ function(tonetab_add_tables name)
   endif()
   if(NOT DEFINED T_OUTPUT_DIR)
     set(T_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  endif()
+  if(NOT DEFINED T_DURABLE)
+    set(T_DURABLE ON)
+  endif()
+  if(NOT T_DURABLE MATCHES "^(ON|OFF|on|off|TRUE|FALSE|YES|NO|1|0)$")
+    message(FATAL_ERROR "${context}: DURABLE = \"${T_DURABLE}\" is refused: durability is ON or OFF")
   endif()
   get_filename_component(out "${T_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
 
@@ -300,6 +308,11 @@ function(tonetab_add_tables name)
     string(APPEND script "set(${setting} [=${level}[${_tt_${setting}}]=${level}])\n")
   endforeach()
   string(APPEND script "set(FORMAT ${T_FORMAT})\n")
+  if(T_DURABLE)
+    string(APPEND script "set(DURABLE on)\n")
+  else()
+    string(APPEND script "set(DURABLE off)\n")
+  endif()
   _tonetab_write_if_changed("${work}/settings.cmake" "${script}")
   string(REPLACE ";" "\n" listing "${files}")
   _tonetab_write_if_changed("${work}/tables.txt" "${listing}\n")

@@ -85,7 +85,7 @@ target_compile_options(tonetab PRIVATE -Oz -march=i386 -nostdlibinc -fno-excepti
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections
   ${_tt_warnings} -ffp-contract=off)
 # The start-up sets the x87 to 53-bit precision; the phase is the integer one.
-target_compile_definitions(tonetab PRIVATE TONETAB_X87_DOUBLE_PRECISION=1 TONETAB_SOFT_EXTENDED=1)
+target_compile_definitions(tonetab PRIVATE TONETAB_MSDOS=1 TONETAB_X87_DOUBLE_PRECISION=1 TONETAB_SOFT_EXTENDED=1)
 # A flat image laid out by the DOS program's linker script.
 target_link_options(tonetab PRIVATE --gc-sections --oformat=binary -T ${CMAKE_CURRENT_SOURCE_DIR}/src/dos/com.ld)
 set_target_properties(tonetab PROPERTIES SUFFIX .com LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/dos/com.ld

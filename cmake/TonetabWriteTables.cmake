@@ -21,6 +21,12 @@ function(_tonetab_read_list file out)
 endfunction()
 
 include("${SETTINGS}")
+# Durable is the generator's default; only the other choice is passed (so
+# that a generator older than the option still serves the default).
+set(durable_option "")
+if(DEFINED DURABLE AND DURABLE STREQUAL "off")
+  set(durable_option --durable off)
+endif()
 _tonetab_read_list("${LIST}" wanted)
 _tonetab_read_list("${MANIFEST}" before)
 # Until the set is whole, the record holds both what it held and what it is
@@ -33,7 +39,7 @@ file(MAKE_DIRECTORY "${OUTPUT_DIR}")
 execute_process(
   COMMAND "${GENERATOR}" --beg-freq "${BEG_FREQ}" --end-freq "${END_FREQ}" --step "${STEP}"
           --diskret "${DISKRET}" --label "${LABEL}" --freq-mark "@FREQ@" --console-encoding "${CONSOLE_ENCODING}"
-          --format "${FORMAT}" --keep-unchanged
+          --format "${FORMAT}" --keep-unchanged ${durable_option}
   WORKING_DIRECTORY "${OUTPUT_DIR}"
   RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)

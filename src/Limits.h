@@ -10,8 +10,17 @@
 // Longest table name, and the buffers that hold one with its NUL.
 inline constexpr std::size_t NameMax = 127;
 inline constexpr std::size_t NameSize = NameMax + 1;
-// A temporary beside a table: "." + the table's own name + ".tmp".
-inline constexpr std::size_t TempNameSize = NameSize + 5;
+// A hidden temporary beside a table: the table's name with "." before its
+// last component and ".<process id>-<8 hexadecimal digits>.tmp" after it.
+inline constexpr std::size_t TempNameSize = NameSize + 1 + 1 + 10 + 1 + 8 + 4;
+// Tables written and made stable together before any of them is named; also
+// how many new table files the program holds open at once. (MS-DOS holds one
+// at a time, in a 64 KB segment.)
+#if defined(TONETAB_MSDOS)
+inline constexpr std::size_t TablesPerBatch = 1;
+#else
+inline constexpr std::size_t TablesPerBatch = 256;
+#endif
 // The period line: 22 bytes before the digits, 6 after (" мкс", CR LF).
 inline constexpr std::size_t LineSize = 128;
 inline constexpr std::size_t PeriodDigitsMax = LineSize - 22 - 6 - 1;

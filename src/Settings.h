@@ -25,6 +25,12 @@ inline constexpr const auto& StartPath = tonetab_generated::StartPath;
 inline constexpr const auto& LabelString = tonetab_generated::LabelString;
 // Console texts in UTF-8 instead of code page 866.
 inline constexpr bool ConsoleUtf8 = tonetab_generated::ConsoleUtf8;
+// Every table on stable storage before it gets its name, and every name
+// before the run reports success (CMake option TONETAB_DURABLE, default ON).
+#ifndef TONETAB_DURABLE
+#define TONETAB_DURABLE 1
+#endif
+inline constexpr bool Durable = TONETAB_DURABLE != 0;
 
 namespace settings_check {
 constexpr std::size_t Digits(unsigned long v) {

@@ -28,7 +28,7 @@ bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, 
 }
 
 int Sweep(const SweepSettings& s) {
-  TableStyle style = {s.format, s.LabelString, s.Diskret, s.keepUnchanged};
+  TableStyle style = {s.format, s.LabelString, s.Diskret, s.keepUnchanged, s.durable};
   UseTableStyle(style);
   char label[LabelMax + 1];
   ToneMask mask;
@@ -44,6 +44,7 @@ int Sweep(const SweepSettings& s) {
     }
     if (!CreateFile(fName, mask)) return 5;
   }
+  if (!FinishTables()) return 5;
   ConsolePuts(Msg_Done.s());
   return 0;
 }

@@ -20,11 +20,13 @@ struct SweepSettings {
   const char* freqMark = nullptr;
   TableFormat format = TableFormat::Db;
   bool keepUnchanged = false;  // tables whose files already hold their bytes are left as they are
+  bool durable = true;         // each table stable before it is named, every name before "О.К."
 };
 
 // For Freq = begFreq, begFreq + Step, ... up to endFreq: the mask of Freq,
 // its name (StartPath, the digits, the format's extension) and its table
-// file; then "О.К." on the console. Answers 0, or 5 at once when a table
+// file; then, once every table is in place (with durable, on stable storage,
+// names too), "О.К." on the console. Answers 0, or 5 at once when a table
 // could not be produced (CreateFile has said why; the rest is not done).
 int Sweep(const SweepSettings& settings);
 

@@ -2,9 +2,10 @@
 // frequency of the built-in sweep as assembler source, one file each.
 //
 // Exit status: 0 when every table of the sweep was written and reported;
-// 5 when a table file could not be opened or written in full (the reason
-// is printed, the tables written before it stay, the rest of the sweep is
-// not done); 4 when every table was written but standard output failed.
+// 5 when a table file could not be opened, written in full or made stable
+// (the reason is printed, the tables written before it stay, the rest of
+// the sweep is not done); 4 when every table was written but standard
+// output failed.
 
 #include "Run.h"
 #include "Settings.h"
@@ -19,5 +20,6 @@ int main() {
   builtIn.Diskret = Diskret;
   builtIn.StartPath = StartPath;
   builtIn.LabelString = LabelString;
+  builtIn.durable = Durable;
   return EndRun(Sweep(builtIn));
 }

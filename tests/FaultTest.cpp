@@ -72,6 +72,13 @@ TEST(Faults, OnTheRealProgram) {
          ExpectOnlyWholeTables(dir.path());
        }},
 
+      {"few files open at once: every table all the same, a few at a time",
+       [](const TempDir&) {},
+       "ulimit -n 24;",
+       FirstRunReports(1480, 1551) + DoneLine,
+       0,
+       EveryTableWhole},
+
       {"standard output full: every table, status 4, one line on standard error",
        [](const TempDir&) {},
        "",

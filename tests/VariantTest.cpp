@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,9 +22,7 @@
 
 namespace {
 
-std::string Exe(const std::string& variant) {
-  return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
-}
+std::string Exe(const std::string& variant) { return VariantExe(variant); }
 
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
 
@@ -47,7 +46,7 @@ std::string DataLines(std::uint16_t frq, double period) {
   ToneMask mask;
   CreateMaskAt(frq, period, mask);
   int written = 0;
-  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask); });
+  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask) && FinishTables(); });
   EXPECT_EQ(written, 1);
   return After(ReadFile(dir / "expected.asm"), 2);
 }
@@ -144,49 +143,57 @@ TEST(Variants, Utf8Console) {
   EXPECT_EQ(blocked.status, 5);
 }
 
-// The whole table of frq Hz with the default label and period.
-std::string DefaultTable(std::uint16_t frq) {
-  char head[LabelMax + LineSize];
-  const std::size_t headLen = TableHead("F_1477:\n", 0.0001, head);
-  ToneMask mask;
-  CreateMaskAt(frq, 0.0001, mask);
-  char table[TableSize];
-  return std::string(table, TableText(head, headLen, mask, table));
+// Where the long sweeps run: in memory when the host has it there (the
+// tables are made stable nowhere, so a sweep takes what its files cost).
+fs::path LongSweepBase() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
 }
 
-// Starts exe in dir with its console thrown away; answers the process.
-pid_t Start(const std::string& exe, const fs::path& dir) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+// Whether a sanitizer's handler was installed for sig before the program's
+// own, which hands the signal on to it: then that handler ends the process
+// its own way (a report and an exit status of its choice).
+bool SanitizerHandles(int sig) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr bool sanitized = true;
+#else
+  constexpr bool sanitized = false;
+#endif
+#else
+  constexpr bool sanitized = false;
+#endif
+  return sanitized && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
 }
 
-// A long sweep killed by a signal, on a first run and over an earlier run:
-// it ends by that signal, every file under a table's name is that table
-// whole, and nothing else is left (after SIGKILL, at most a hidden
-// temporary that does not end in .asm).
-TEST(Variants, LongSweep) {
-  const std::string exe = Exe("LongSweep");
+// A long sweep stopped by every signal that ends a process, on a first run
+// and over an earlier run: it ends by that signal, every file under a
+// table's name is that table whole, and nothing else is left (after
+// SIGKILL, at most hidden temporaries of that run, which do not end in .asm).
+void StopByEverySignal(const std::string& exe) {
   struct Case {
     int sig;
     bool rerun;
     unsigned after;  // the signal comes once this frequency's table is (re)written
   };
-  const Case cases[] = {{SIGINT, false, 2000},  {SIGINT, true, 9000},  {SIGTERM, false, 7000}, {SIGTERM, true, 1500},
-                        {SIGHUP, false, 4000},  {SIGHUP, true, 12000}, {SIGKILL, false, 3000}, {SIGKILL, true, 6000}};
+  const Case cases[] = {
+      {SIGINT, false, 2000},    {SIGINT, true, 9000},     {SIGTERM, false, 7000},  {SIGTERM, true, 1500},
+      {SIGHUP, false, 4000},    {SIGHUP, true, 12000},    {SIGQUIT, false, 2500},  {SIGQUIT, true, 5000},
+      {SIGABRT, false, 3500},   {SIGUSR1, false, 1000},   {SIGUSR2, false, 6000},  {SIGALRM, false, 1200},
+      {SIGXCPU, false, 5500},   {SIGVTALRM, false, 800},  {SIGPROF, false, 2200},  {SIGPWR, false, 4200},
+      {SIGSYS, false, 3100},    {SIGTRAP, false, 2700},   {SIGSEGV, false, 1900},  {SIGRTMIN, false, 3300},
+      {SIGRTMAX, false, 4400},  {SIGBUS, false, 2900},    {SIGFPE, false, 3700},   {SIGILL, false, 1600},
+      {SIGKILL, false, 3000},   {SIGKILL, true, 6000},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE("signal " + std::to_string(c.sig) + (c.rerun ? ", over an earlier run" : ", first run"));
-    TempDir dir;
+    SCOPED_TRACE(std::string("signal ") + strsignal(c.sig) + (c.rerun ? ", over an earlier run" : ", first run"));
+    TempDir dir(LongSweepBase());
     if (c.rerun) ASSERT_EQ(RunTool(dir.path(), exe).status, 0);
     const fs::path marker = dir / (std::to_string(c.after) + ".asm");
     const auto before = c.rerun ? fs::last_write_time(marker) : fs::file_time_type::min();
-    const pid_t pid = Start(exe, dir.path());
+    const pid_t pid = StartProgram(dir.path(), {exe});
     ASSERT_GT(pid, 0);
     // Wait (10 s at most) until the sweep has got that far, then stop it.
     std::error_code ec;
@@ -195,25 +202,24 @@ TEST(Variants, LongSweep) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(pid, c.sig);
-    int raw = 0;
-    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
-    if (WIFEXITED(raw) && WEXITSTATUS(raw) == 0) {
+    const int status = Finish(pid);
+    if (status == 0) {
       ADD_FAILURE() << "the sweep ended before the signal came; nothing was tested";
       continue;
     }
-    ASSERT_TRUE(WIFSIGNALED(raw));
-    EXPECT_EQ(WTERMSIG(raw), c.sig);
+    if (SanitizerHandles(c.sig))
+      EXPECT_NE(status, 0) << "it ends by the sanitizer's report of the signal";
+    else
+      EXPECT_EQ(status, 128 + c.sig) << "it ends by the signal";
     std::size_t tables = 0;
     for (const auto& e : fs::directory_iterator(dir.path())) {
       const std::string name = e.path().filename().string();
-      const std::size_t dot = name.find(".asm");
-      const bool tableName = dot != std::string::npos && dot + 4 == name.size() && dot > 0 &&
-                             name.find_first_not_of("0123456789") == dot;
-      if (tableName) {
+      const long frq = TableFrequency(name);
+      if (frq >= 0) {
         ++tables;
-        EXPECT_EQ(ReadFile(e.path()), DefaultTable(static_cast<std::uint16_t>(std::stoul(name)))) << name;
+        EXPECT_EQ(ReadFile(e.path()), DefaultTable(static_cast<std::uint16_t>(frq))) << name;
       } else if (c.sig == SIGKILL) {
-        EXPECT_TRUE(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) << name;
+        EXPECT_TRUE(HiddenTemp(name, pid)) << name;
       } else {
         ADD_FAILURE() << "left behind: " << name;
       }
@@ -221,6 +227,12 @@ TEST(Variants, LongSweep) {
     if (!c.rerun) EXPECT_LT(tables, 30000u);
   }
 }
+
+// Unnamed files: nothing to remove, but the process still ends by the signal.
+TEST(Variants, LongSweep) { StopByEverySignal(Exe("LongSweep")); }
+
+// Hidden temporaries: every one of them is removed first.
+TEST(Variants, LongSweepHidden) { StopByEverySignal(Exe("LongSweepHidden")); }
 
 // ";Таблица ё░" in code page 866, then the label's second line.
 TEST(Variants, CyrillicLabel) {
@@ -265,11 +277,19 @@ TEST(Variants, LongPeriod) {
 }
 
 // Tables under a hidden temporary name first: the same runs and faults,
-// and no temporary left behind.
+// and no temporary left behind; the temporaries of other runs (a live one's,
+// or a killed one's: the program cannot tell them apart) and a file of the
+// old temporary's name are never touched.
 TEST(Variants, NoUnnamedFiles) {
   const std::string exe = Exe("NoUnnamedFiles");
   TempDir dir;
+  const std::string others[] = {".1480.asm.1-00c0ffee.tmp", ".1481.asm.tmp"};
+  for (const std::string& other : others) WriteFile(dir / other, "another run's\r\n");
   const RunResult first = RunTool(dir.path(), exe);
+  for (const std::string& other : others) {
+    EXPECT_EQ(ReadFile(dir / other), "another run's\r\n") << other;
+    fs::remove(dir / other);
+  }
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(Names(dir.path()).size(), 71u);
   EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());

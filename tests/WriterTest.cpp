@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "Settings.h"
@@ -30,8 +32,9 @@ struct FixtureMask {
   }
 };
 
+// One table written and put in place, as a sweep of one does it.
 std::string Call(const fs::path& name, const ToneMask mask, int* result) {
-  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask); });
+  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask) && FinishTables(); });
 }
 
 bool DefaultSettings() {
@@ -127,6 +130,100 @@ TEST(CreateFile, FailuresLeaveNothingBehind) {
   }
   EXPECT_EQ(OpenDescriptors(), before);
   EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// What a sweep's names hold afterwards: for each, its inode and bytes (a
+// directory's bytes are empty).
+using DiskState = std::map<std::string, std::pair<std::uint64_t, std::string>>;
+DiskState StateOf(const fs::path& dir) {
+  DiskState state;
+  for (const std::string& name : Names(dir)) state[name] = {Inode(dir / name), fs::is_regular_file(dir / name) ? ReadFile(dir / name) : ""};
+  return state;
+}
+
+// With durability, tables are made stable and named in batches (at most
+// TablesPerBatch at a time); without it, one by one. Either way the console
+// and the disk end the same, also when a table fails in the middle of a
+// batch: the tables before it are in place, the ones after it never named
+// and their earlier files never deleted.
+TEST(CreateFile, BatchesEndAsOneByOne) {
+  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
+  const unsigned count = TablesPerBatch + 44;
+  struct Case {
+    const char* what;
+    bool overEarlier;
+    std::function<void(const fs::path&)> setUp;
+    int failsAt;  // the table that fails, or -1
+  };
+  const auto name = [](unsigned i) { return std::to_string(i) + ".asm"; };
+  const Case cases[] = {
+      {"first run", false, [](const fs::path&) {}, -1},
+      {"over an earlier run", true, [](const fs::path&) {}, -1},
+      {"a directory in the place of a table in the first batch", true,
+       [&](const fs::path& dir) {
+         fs::remove(dir / name(5));
+         fs::create_directory(dir / name(5));
+       },
+       5},
+      {"a read-only table in the second batch", true,
+       [&](const fs::path& dir) { fs::permissions(dir / name(count - 20), fs::perms::owner_read); },
+       static_cast<int>(count - 20)},
+      {"a directory in the place of the last table of the first batch", false,
+       [&](const fs::path& dir) { fs::create_directory(dir / name(TablesPerBatch - 1)); },
+       static_cast<int>(TablesPerBatch - 1)},
+  };
+  FixtureMask fixture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string consoles[2];
+    DiskState before[2], after[2];
+    for (int durable = 0; durable < 2; ++durable) {
+      TempDir dir;
+      TableStyle style = {TableFormat::Db, LabelString, Diskret, false, durable == 1};
+      UseTableStyle(style);
+      if (c.overEarlier) {
+        ConsoleOf([&] {
+          for (unsigned i = 0; i < count; ++i) ASSERT_EQ(CreateFile((dir / name(i)).c_str(), fixture.mask), 1);
+          ASSERT_EQ(FinishTables(), 1);
+        });
+      }
+      c.setUp(dir.path());
+      before[durable] = StateOf(dir.path());
+      int failed = -1;
+      consoles[durable] = ConsoleOf([&] {
+        unsigned i = 0;
+        for (; i < count && CreateFile((dir / name(i)).c_str(), fixture.mask); ++i) {
+        }
+        if (i == count && !FinishTables()) i = count - 1;
+        if (i < count) failed = static_cast<int>(i);
+      });
+      // The console names the tables by their paths.
+      for (std::size_t at; (at = consoles[durable].find(dir.path().string())) != std::string::npos;)
+        consoles[durable].replace(at, dir.path().string().size(), "DIR");
+      after[durable] = StateOf(dir.path());
+      // Which call failed: without durability the table's own, with it the
+      // one that put its batch in place.
+      if (durable == 0) EXPECT_EQ(failed, c.failsAt);
+      for (unsigned i = 0; i < count; ++i) {
+        const std::string n = name(i);
+        if (c.failsAt >= 0 && i > static_cast<unsigned>(c.failsAt)) {
+          EXPECT_EQ(after[durable][n], before[durable][n]) << n << " after the failing table, durable " << durable;
+        } else if (c.failsAt < 0 || i < static_cast<unsigned>(c.failsAt)) {
+          EXPECT_EQ(after[durable][n].second, ReadFile(dir / n)) << n;
+          EXPECT_NE(after[durable][n].first, before[durable][n].first) << n << " is not a new table";
+        }
+      }
+      for (const auto& [n, file] : after[durable]) EXPECT_GE(TableFrequency(n), 0) << "left behind: " << n;
+    }
+    EXPECT_EQ(consoles[1], consoles[0]);
+    ASSERT_EQ(after[1].size(), after[0].size());
+    for (auto a = after[0].begin(), b = after[1].begin(); a != after[0].end(); ++a, ++b) {
+      EXPECT_EQ(b->first, a->first);
+      EXPECT_EQ(b->second.second, a->second.second) << a->first;
+    }
+  }
+  TableStyle builtIn = {TableFormat::Db, LabelString, Diskret, false, Durable};
+  UseTableStyle(builtIn);
 }
 
 TEST(PeriodDigits, WholeMicrosecondsAsFcvtGivesThem) {

@@ -6,7 +6,7 @@
 //   tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret TEXT]
 //                    [--start-path TEXT] [--label TEXT] [--freq-mark TEXT]
 //                    [--console-encoding cp866|utf-8] [--format db|gas|c|bin]
-//                    [--keep-unchanged]
+//                    [--keep-unchanged] [--durable on|off]
 //
 // (each --name value may also be given as --name=value)
 // Exit status: 0, 4 and 5 as for tonetab; 2 when an argument is refused
@@ -28,7 +28,8 @@ namespace {
 const char Usage[] =
     "usage: tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
     "                        [--start-path PREFIX] [--label TEXT] [--freq-mark TEXT]\n"
-    "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n";
+    "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n"
+    "                        [--durable on|off]\n";
 
 int Refuse(const char* option, const char* value, const char* rule) {
   return RefuseArgument("tonetab-generate", option, value, rule);
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   const char* freqMark = nullptr;
   const char* consoleText = "cp866";
   const char* formatText = "db";
+  const char* durableText = "on";
   bool keepUnchanged = false;
   if (!ArgumentsInUtf8(&argc, &argv)) {
     std::fprintf(stderr, "tonetab-generate: the command line is too long\n");
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
       {"--beg-freq", &sweep.begFreq}, {"--end-freq", &sweep.endFreq},     {"--step", &sweep.Step},
       {"--diskret", &sweep.Diskret},  {"--start-path", &startPath},       {"--label", &labelText},
       {"--freq-mark", &freqMark},     {"--console-encoding", &consoleText}, {"--format", &formatText},
+      {"--durable", &durableText},
   };
   const FlagOption flags[] = {{"--keep-unchanged", &keepUnchanged}};
   const char* at = nullptr;
@@ -111,6 +114,9 @@ int main(int argc, char** argv) {
   if ((rule = CheckConsoleEncoding(consoleText, &consoleUtf8)))
     return Refuse("--console-encoding", consoleText, rule);
   s.keepUnchanged = keepUnchanged;
+  if (std::strcmp(durableText, "on") != 0 && std::strcmp(durableText, "off") != 0)
+    return Refuse("--durable", durableText, "durability is on or off");
+  s.durable = std::strcmp(durableText, "on") == 0;
 
   StartRun(consoleUtf8);
   return EndRun(Sweep(s));

@@ -10,12 +10,14 @@
 
 // Once at the start of a run: a file-size limit becomes an ordinary write
 // failure and a closed pipe an ordinary console failure (not a killing
-// signal); an interrupt, a termination or a hangup removes the temporary
-// file of the table being written before the process ends by that signal; a
-// closed standard output counts as a failed one (and its descriptor is kept
-// from being reused by a table). On Windows, standard output is put in
-// binary mode and a real console gets the code page of the console texts
-// (65001 when consoleUtf8, else 866).
+// signal); every other signal that would end the process and can be caught
+// (an interrupt, a termination, a hangup, a quit, ...; unless the caller
+// ignores it) first removes the hidden temporaries of the tables being
+// written, then ends the process as it would have; a closed standard output
+// counts as a failed one (and its descriptor is kept from being reused by a
+// table). On Windows, standard output is put in binary mode and a real
+// console gets the code page of the console texts (65001 when consoleUtf8,
+// else 866).
 void PlatformStart(bool consoleUtf8);
 // Once at the end: gives a Windows console its code page back.
 void PlatformEnd();
@@ -26,38 +28,70 @@ bool StdoutWrite(const char* bytes, std::size_t n);
 // Writes all n bytes to standard error, as well as it can.
 void StderrWrite(const char* bytes, std::size_t n);
 
+// The length of the directory part of name (borrowed): up to and with its
+// last separator, 0 when it has none.
+std::size_t DirectoryLength(const char* name);
+
 // Deletes the file name (borrowed). A read-only file is kept and answers
 // EACCES: on POSIX hosts a regular file (not a link) with no write
 // permission bit, even for root; on Windows the read-only attribute.
 // Answers 0 or the errno of the failure; *readOnly tells the kept case.
 int DeleteTable(const char* name, bool* readOnly);
 
-// Whether name (borrowed) is a regular file, not a link, that holds exactly
-// the n bytes at bytes.
-bool TableIsSame(const char* name, const char* bytes, std::size_t n);
-
-// A table being written where nobody can take it for a whole table: an
-// unnamed file in the table's directory, or where the file system has none,
-// a temporary "." + name + ".tmp" beside it.
+// A table file the program holds open: a new table being written where
+// nobody can take it for a whole table (an unnamed file in the table's
+// directory, or where the file system has none a hidden temporary beside it,
+// see TempName.h), or an earlier table left as it is (kept).
 struct NewTable {
   int fd = -1;
   bool unnamed = false;
-  char temp[TempNameSize] = {};
+  bool kept = false;
+  int temp = -1;  // the hidden temporary's slot (TempName.h), or -1
 };
+
+// Whether name (borrowed) is a regular file, not a link, that holds exactly
+// the n bytes at bytes. When it does and keep is not null, the file stays
+// open in *keep as a kept table, to be made stable by NewTablesSync and
+// closed by NewTableDiscard.
+bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* keep);
 
 // Creates the new file for the table name. Answers 0 or an errno.
 int NewTableOpen(NewTable& table, const char* name);
 // Writes all n bytes. Answers 0 or an errno.
 int NewTableWrite(NewTable& table, const char* bytes, std::size_t n);
 
-enum class Placed { Yes, NameTaken, WriteFailed };
+// Makes the bytes and the size of the n tables (written or kept, all in the
+// directory of name) stable, so that a power cut after this keeps them: as
+// few flushes as the file system allows (one for all of them where it logs
+// its metadata in order, one per table elsewhere, none where nothing is
+// stable anyway, as in memory). Answers how many of the first tables are
+// stable; when that is fewer than n, *error is why the next one is not (an
+// error the disk reported when writing it out, or at the flush).
+std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int* error);
+
+// Refused: the file system can neither link a file to a name nor rename one
+// without replacing what stands at the name; no table can be placed there
+// safely.
+enum class Placed { Yes, NameTaken, WriteFailed, Refused };
 // Gives the written table its name in one step and closes it. It never
-// replaces whatever stands at the name: then it answers NameTaken and the
-// table stays pending, to be placed again or discarded. A failure to finish
-// the file answers WriteFailed and leaves nothing, under the name or beside it.
-Placed NewTablePlace(NewTable& table, const char* name);
-// Removes a pending new table, if any, and closes it.
+// replaces whatever stands at the name: then it answers NameTaken (or
+// Refused) and the table stays pending, to be placed again or discarded. A
+// failure to finish the file answers WriteFailed and leaves nothing, under
+// the name or beside it. With durable, a copy it has to make on the way is
+// made stable first, and the name is written through where the host offers
+// that (Windows).
+Placed NewTablePlace(NewTable& table, const char* name, bool durable);
+// Removes a pending new table, if any, and closes it (a kept one is only
+// closed).
 void NewTableDiscard(NewTable& table);
+
+// Makes the names in the directory of name (borrowed) stable: the tables
+// given names there and the earlier ones deleted. Answers 0 or an errno.
+int SyncDirectory(const char* name);
+
+// How many table files the program can hold open at once, at least 1 and
+// at most TablesPerBatch.
+std::size_t FilesAtOnce();
 
 // The program's command-line arguments in UTF-8: on Windows taken again from
 // the UTF-16 command line (the C runtime's argv is in the ANSI code page,

@@ -11,6 +11,9 @@
 //  - The read-only rule is the read-only attribute.
 //  - There are no signals: a run stopped by Ctrl-Break can leave the
 //    temporary NAME.$$$ of the table being written; the next run deletes it.
+//  - One table file is open at a time (FilesAtOnce): each table is
+//    committed to the disk (function 68h) before it gets its name, and a
+//    rename is written by DOS at once, so there is no directory to sync.
 //  - Standard error is the screen.
 #include <cerrno>
 #include <cstring>
@@ -21,6 +24,10 @@
 namespace {
 
 bool stdoutClosed = false;
+
+// The temporary of the one table pending (NewTable::temp is 0 while it is
+// in use).
+char tempName[TempNameSize];
 
 int Errno(int dosCode) {
   switch (dosCode) {
@@ -76,6 +83,14 @@ bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && Wri
 
 void StderrWrite(const char* bytes, std::size_t n) { WriteAll(2, bytes, n); }
 
+std::size_t DirectoryLength(const char* name) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; name[i] != 0; ++i) {
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
+  }
+  return n;
+}
+
 // A read-only file (the attribute) is kept and answers EACCES; so is a
 // directory (DOS would answer "file not found" for one). A missing name
 // answers ENOENT without a second call.
@@ -95,8 +110,9 @@ int DeleteTable(const char* name, bool* readOnly) {
   return Errno(dos::Delete(name));
 }
 
-// Compares the file's bytes; a directory or a device is never the same.
-bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
+// Compares the file's bytes; a directory or a device is never the same. A
+// kept table is not held open: DOS has written it out long since.
+bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* keep) {
   unsigned attributes = 0, handle = 0;
   if (dos::GetAttributes(name, &attributes) != 0 || (attributes & dos::AttrDirectory) != 0) return false;
   if (dos::OpenRead(name, &handle) != 0) return false;
@@ -111,23 +127,29 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
     at += got;
   }
   dos::Close(handle);
-  return same && at == n;
+  same = same && at == n;
+  if (same && keep != nullptr) {
+    keep->fd = -1;
+    keep->temp = -1;
+    keep->kept = true;
+  }
+  return same;
 }
 
 // The temporary NAME.$$$ (see TempName): one left over from a stopped run
 // is deleted, then it is created new.
 int NewTableOpen(NewTable& table, const char* name) {
   table.unnamed = false;
+  table.kept = false;
   table.fd = -1;
-  TempName(name, table.temp);
-  dos::Delete(table.temp);
+  table.temp = -1;
+  TempName(name, tempName);
+  dos::Delete(tempName);
   unsigned handle = 0;
-  const int err = dos::CreateNew(table.temp, &handle);
-  if (err != 0) {
-    table.temp[0] = 0;
-    return Errno(err);
-  }
+  const int err = dos::CreateNew(tempName, &handle);
+  if (err != 0) return Errno(err);
   table.fd = static_cast<int>(handle);
+  table.temp = 0;
   return 0;
 }
 
@@ -141,7 +163,7 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
 // directory stands in for a disk, a name that differs only in case can be
 // replaced, so the name is looked up first: anything there answers
 // NameTaken.
-Placed NewTablePlace(NewTable& table, const char* name) {
+Placed NewTablePlace(NewTable& table, const char* name, bool) {
   if (table.fd >= 0) {
     const int committed = dos::Commit(static_cast<unsigned>(table.fd));
     const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0 && (committed == 0 || committed == 1);
@@ -152,16 +174,34 @@ Placed NewTablePlace(NewTable& table, const char* name) {
     }
   }
   unsigned attributes = 0;
-  if (dos::GetAttributes(name, &attributes) == 0 || dos::Rename(table.temp, name) != 0) return Placed::NameTaken;
-  table.temp[0] = 0;
+  if (dos::GetAttributes(name, &attributes) == 0 || dos::Rename(tempName, name) != 0) return Placed::NameTaken;
+  table.temp = -1;
   return Placed::Yes;
 }
 
 void NewTableDiscard(NewTable& table) {
   if (table.fd >= 0) dos::Close(static_cast<unsigned>(table.fd));
   table.fd = -1;
-  if (table.temp[0] != 0) {
-    dos::Delete(table.temp);
-    table.temp[0] = 0;
-  }
+  if (table.temp == 0) dos::Delete(tempName);
+  table.temp = -1;
 }
+
+// Commits each written table to the disk (function 68h; DOS before 3.3 has
+// none, and then the close in NewTablePlace writes it).
+std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* error) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (tables[i].fd < 0) continue;
+    const int committed = dos::Commit(static_cast<unsigned>(tables[i].fd));
+    if (committed != 0 && committed != 1) {
+      *error = Errno(committed);
+      return i;
+    }
+  }
+  return n;
+}
+
+int SyncDirectory(const char*) { return 0; }
+
+std::size_t FilesAtOnce() { return 1; }
+
+bool ArgumentsInUtf8(int*, char***) { return true; }

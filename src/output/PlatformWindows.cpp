@@ -1,6 +1,7 @@
 // The platform services on Windows, through the C runtime and Win32.
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -18,13 +19,18 @@ namespace {
 bool stdoutClosed = false;
 UINT savedOutputCp = 0;
 
-// The temporary name being written, for the signal handler; pendingTemp is
-// set only while tempName holds a whole name.
-char tempName[TempNameSize];
-volatile sig_atomic_t pendingTemp = 0;
+// The signals the C runtime raises that end the process unless caught.
+const int endingSignals[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
+
+// The descriptor each pending temporary is open under, or -1: Windows
+// deletes no file that is open.
+volatile int tempFd[TablesPerBatch];
 
 extern "C" void OnEndingSignal(int sig) {
-  if (pendingTemp) DeleteFileA(tempName);
+  RemovePendingTemps([](std::size_t slot, const char* temp) {
+    if (tempFd[slot] >= 0) _close(tempFd[slot]);
+    DeleteFileA(temp);
+  });
   if (savedOutputCp != 0) SetConsoleOutputCP(savedOutputCp);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -44,21 +50,35 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-// The length of the directory part of name: up to its last '\', '/' or the
-// ':' of a drive.
-std::size_t DirectoryLength(const char* name) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; name[i] != 0; ++i) {
-    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
+// For the temporaries' random part.
+std::uint64_t randomState = 0;
+
+std::uint32_t NextRandom() {
+  if (randomState == 0) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    randomState = static_cast<std::uint64_t>(now.QuadPart) ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32) ^
+                  GetTickCount64();
   }
-  return n;
+  return NextTempRandom(randomState);
+}
+
+// Removes the table's hidden temporary (remove false: it was renamed into
+// place) and gives its slot back.
+void DropTemp(NewTable& table, bool remove) {
+  if (table.temp < 0) return;
+  if (remove) DeleteFileA(pending_temps::names[table.temp]);
+  ReleaseTempSlot(table.temp);
+  table.temp = -1;
 }
 
 }  // namespace
 
 void PlatformStart(bool consoleUtf8) {
-  signal(SIGINT, OnEndingSignal);
-  signal(SIGTERM, OnEndingSignal);
+  for (int sig : endingSignals) {
+    // A signal the caller ignores stays ignored.
+    if (signal(sig, OnEndingSignal) == SIG_IGN) signal(sig, SIG_IGN);
+  }
   stdoutClosed = _get_osfhandle(1) == -1 || _get_osfhandle(1) == -2;
   // Keep the standard descriptors taken, so that no table is opened as one.
   int fd;
@@ -84,6 +104,14 @@ bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && Wri
 
 void StderrWrite(const char* bytes, std::size_t n) { WriteAll(2, bytes, n); }
 
+std::size_t DirectoryLength(const char* name) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; name[i] != 0; ++i) {
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
+  }
+  return n;
+}
+
 int DeleteTable(const char* name, bool* readOnly) {
   const DWORD attributes = GetFileAttributesA(name);
   *readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
@@ -92,7 +120,7 @@ int DeleteTable(const char* name, bool* readOnly) {
   return _unlink(name) == 0 ? 0 : errno;
 }
 
-bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
+bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* keep) {
   const DWORD attributes = GetFileAttributesA(name);
   if (attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
@@ -107,34 +135,60 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n) {
     same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
     if (same) at += static_cast<std::size_t>(got);
   }
+  if (same && keep != nullptr) {
+    *keep = NewTable{};
+    keep->fd = fd;
+    keep->kept = true;
+    return true;
+  }
   _close(fd);
   return same;
 }
 
 int NewTableOpen(NewTable& table, const char* name) {
-  const std::size_t dirLen = DirectoryLength(name);
-  table.unnamed = false;
-  pendingTemp = 0;
-  HiddenTempName(name, dirLen, tempName);
-  // A temporary of this name can only be left over from a killed run.
-  _unlink(tempName);
-  pendingTemp = 1;
-  table.fd = _open(tempName, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (table.fd < 0) {
-    const int err = errno;
-    pendingTemp = 0;
-    return err;
+  table = NewTable{};
+  const int slot = TakeTempSlot();
+  if (slot < 0) return EMFILE;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    HiddenTempName(name, DirectoryLength(name), static_cast<std::uint32_t>(GetCurrentProcessId()), NextRandom(),
+                   pending_temps::names[slot]);
+    const int fd = _open(pending_temps::names[slot], _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                         _S_IREAD | _S_IWRITE);
+    if (fd >= 0) {
+      tempFd[slot] = fd;
+      pending_temps::flagged[slot] = 1;
+      table.fd = fd;
+      table.temp = slot;
+      return 0;
+    }
+    // Another run's temporary of the same name: another name.
+    if (errno != EEXIST) break;
   }
-  std::memcpy(table.temp, tempName, sizeof tempName);
-  return 0;
+  const int err = errno;
+  ReleaseTempSlot(slot);
+  return err;
 }
 
 int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
   return WriteAll(table.fd, bytes, n) ? 0 : errno;
 }
 
-Placed NewTablePlace(NewTable& table, const char* name) {
+std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* error) {
+  // Windows flushes one file at a time; a table kept as it is was opened
+  // for reading only, which it cannot flush.
+  *error = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!tables[i].kept && _commit(tables[i].fd) != 0) {
+      *error = errno;
+      return i;
+    }
+  }
+  return n;
+}
+
+Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
   if (table.fd >= 0) {
+    if (table.temp >= 0) tempFd[table.temp] = -1;
     const bool closed = _close(table.fd) == 0;
     table.fd = -1;
     if (!closed) {
@@ -143,21 +197,34 @@ Placed NewTablePlace(NewTable& table, const char* name) {
     }
   }
   // MoveFileEx without MOVEFILE_REPLACE_EXISTING never replaces a file.
-  if (!MoveFileExA(table.temp, name, 0)) return Placed::NameTaken;
-  table.temp[0] = 0;
-  pendingTemp = 0;
+  if (!MoveFileExA(pending_temps::names[table.temp], name, durable ? MOVEFILE_WRITE_THROUGH : 0)) {
+    const DWORD err = GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND) {
+      // The temporary is gone: its bytes with it.
+      NewTableDiscard(table);
+      return Placed::WriteFailed;
+    }
+    return Placed::NameTaken;
+  }
+  DropTemp(table, false);
   return Placed::Yes;
 }
 
 void NewTableDiscard(NewTable& table) {
+  if (table.temp >= 0) tempFd[table.temp] = -1;
   if (table.fd >= 0) _close(table.fd);
   table.fd = -1;
-  if (table.temp[0] != 0) {
-    DeleteFileA(table.temp);
-    table.temp[0] = 0;
-    pendingTemp = 0;
-  }
+  DropTemp(table, true);
+  table = NewTable{};
 }
+
+// The renames are written through (MOVEFILE_WRITE_THROUGH); Windows has no
+// flush of a directory for programs.
+int SyncDirectory(const char*) { return 0; }
+
+// Windows flushes one file at a time anyway: a table is placed as soon as
+// it is flushed, and at most one temporary is pending.
+std::size_t FilesAtOnce() { return 1; }
 
 bool ArgumentsInUtf8(int* argc, char*** argv) {
   static char text[32768 * 3];

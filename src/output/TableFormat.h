@@ -19,4 +19,7 @@ struct TableStyle {
   // A table whose file already holds exactly its bytes is left as it is
   // (not deleted, not rewritten, its time stamp kept).
   bool keepUnchanged = false;
+  // Every table reaches stable storage before it gets its name, and every
+  // name before the last table is reported done (see CreateFile.h).
+  bool durable = true;
 };

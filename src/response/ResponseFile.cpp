@@ -33,6 +33,12 @@ int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* w
     NewTableDiscard(file);
     return target.error != 0 ? target.error : EIO;
   }
+  // On stable storage before it gets its name, as the tables.
+  int syncError = 0;
+  if (NewTablesSync(name, &file, 1, &syncError) != 1) {
+    NewTableDiscard(file);
+    return syncError != 0 ? syncError : EIO;
+  }
   // Only now the earlier file goes, and the new one takes its place.
   bool readOnly = false;
   error = DeleteTable(name, &readOnly);
@@ -40,9 +46,10 @@ int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* w
     NewTableDiscard(file);
     return EACCES;
   }
-  switch (NewTablePlace(file, name)) {
-    case Placed::Yes: return 0;
+  switch (NewTablePlace(file, name, true)) {
+    case Placed::Yes: return SyncDirectory(name);
     case Placed::NameTaken:
+    case Placed::Refused:
       NewTableDiscard(file);
       return error != 0 && error != ENOENT ? error : EEXIST;
     case Placed::WriteFailed: return EIO;

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +17,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Settings.h"
+#include "mask/CreateMask.h"
 #include "output/Console.h"
+#include "output/TableText.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +37,8 @@ inline bool DefaultSweep() {
 // everything in it when the object goes.
 class TempDir {
  public:
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "tonetab-test-XXXXXX").string();
+  explicit TempDir(const fs::path& base = fs::temp_directory_path()) {
+    std::string templ = (base / "tonetab-test-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) std::abort();
     path_ = templ;
   }
@@ -150,9 +157,86 @@ inline std::string FirstRunReports(unsigned from, unsigned stop) {
 }
 
 
+// The inode number of p (not following a link), 0 when there is none.
+inline std::uint64_t Inode(const fs::path& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+#ifdef TONETAB_VARIANTS_DIR
+// The program of the variant built from tests/variants/<variant>.cmake.
+inline std::string VariantExe(const std::string& variant) {
+  return (fs::path(TONETAB_VARIANTS_DIR) / variant / "tonetab").string();
+}
+#endif
+
 // The names in a directory.
 inline std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
   return names;
+}
+
+// The whole table of frq Hz with the default label and period.
+inline std::string DefaultTable(std::uint16_t frq) {
+  char head[LabelMax + LineSize];
+  const std::size_t headLen = TableHead("F_1477:\n", 0.0001, head);
+  ToneMask mask;
+  CreateMaskAt(frq, 0.0001, mask);
+  char table[TableSize];
+  return std::string(table, TableText(head, headLen, mask, table));
+}
+
+// The frequency of a file named like a table of the default form
+// ("1480.asm"), or -1 for any other name.
+inline long TableFrequency(const std::string& name) {
+  const std::size_t dot = name.find(".asm");
+  if (dot == 0 || dot == std::string::npos || dot + 4 != name.size() || name.find_first_not_of("0123456789") != dot)
+    return -1;
+  return std::stol(name.substr(0, dot));
+}
+
+// Whether name is one of the program's hidden temporaries: ".NAME.<process
+// id>-<8 hexadecimal digits>.tmp"; with process (not 0), that process's.
+inline bool HiddenTemp(const std::string& name, pid_t process = 0) {
+  if (name.size() < 16 || name[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0) return false;
+  const std::size_t dash = name.rfind('-');
+  const std::size_t dot = name.rfind('.', dash);
+  if (dash == std::string::npos || dot == std::string::npos || dash + 13 != name.size()) return false;
+  const std::string pid = name.substr(dot + 1, dash - dot - 1);
+  if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return false;
+  return process == 0 || pid == std::to_string(process);
+}
+
+// Starts argv[0] with its arguments in dir, standard output into the file
+// console (thrown away when empty), standard error into errors (the same),
+// without core dumps, with env ("NAME=value") added to its environment;
+// answers the process.
+inline pid_t StartProgram(const fs::path& dir, const std::vector<std::string>& argv, const fs::path& console = "",
+                          const fs::path& errors = "", const std::string& env = "") {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int out = open(console.empty() ? "/dev/null" : console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errors.empty() ? "/dev/null" : errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (!env.empty()) putenv(const_cast<char*>(env.c_str()));
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for the process; answers its exit status, or 128 + the signal
+// that ended it.
+inline int Finish(pid_t pid) {
+  int raw = 0;
+  if (waitpid(pid, &raw, 0) != pid) return -1;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }

@@ -1,0 +1,42 @@
+# tonetab_add_tables(... DURABLE OFF) runs the generator with --durable off,
+# a set without the argument runs it durable (its default), and another value
+# is refused when configuring.
+#   cmake -DSOURCE=<tree> -DWORK=<dir> -DGENERATOR_EXE=<tonetab-generate>
+#         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P DurableArgument.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(log "${WORK}/arguments.log")
+file(WRITE "${WORK}/generator.sh" "#!/bin/sh\nprintf '%s %s\\n' \"$(basename \"$PWD\")\" \"$*\" >> '${log}'\nexec '${GENERATOR_EXE}' \"$@\"\n")
+file(CHMOD "${WORK}/generator.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(args -S "${SOURCE}/tests/durable" "-DTONETAB_SOURCE=${SOURCE}" "-DTONETAB_GENERATOR=${WORK}/generator.sh"
+  ${generator_args})
+execute_process(COMMAND "${CMAKE_COMMAND}" ${args} -B "${WORK}/build" RESULT_VARIABLE rc OUTPUT_QUIET)
+check("rc EQUAL 0" "configuring the project")
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" RESULT_VARIABLE rc OUTPUT_QUIET)
+check("rc EQUAL 0" "building the sets")
+set(runs "")
+if(EXISTS "${log}")
+  file(STRINGS "${log}" runs)
+endif()
+foreach(set fast safe)
+  set(found "")
+  foreach(run IN LISTS runs)
+    if(run MATCHES "^${set} ")
+      set(found "${run}")
+    endif()
+  endforeach()
+  foreach(table 1480 1481 1482)
+    check("EXISTS \"${WORK}/build/${set}/${table}.asm\"" "the set ${set} has ${table}.asm")
+  endforeach()
+  check("NOT \"${found}\" STREQUAL \"\"" "the generator ran for the set ${set}")
+endforeach()
+check("\"${runs}\" MATCHES \"(^|;)fast [^;]* --durable off( |;|$)\"" "the set fast runs the generator with --durable off")
+check("NOT \"${runs}\" MATCHES \"(^|;)safe [^;]*--durable\"" "the set safe runs the generator durable, its default")
+execute_process(COMMAND "${CMAKE_COMMAND}" ${args} -B "${WORK}/refused" -DREFUSED=maybe
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE errors)
+string(FIND "${errors}" "tonetab_add_tables(refused): DURABLE = \"maybe\" is refused" at)
+check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "DURABLE maybe is refused when configuring")
+file(REMOVE_RECURSE "${WORK}")
+end_checks()
+message(STATUS "DURABLE OFF passes --durable off; the default passes nothing; another value is refused")
