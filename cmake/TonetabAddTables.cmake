@@ -139,33 +139,39 @@ function(_tonetab_host_generator out)
       list(APPEND objects "${object}")
     endif()
   endforeach()
+  # The host's libraries: shell32 for the arguments in UTF-8 on Windows,
+  # the maths library elsewhere (macOS has it in its C library).
+  set(libraries "")
   if(object_ext STREQUAL ".obj")
-    set(link "/Fe${program}" shell32.lib)
-    set(response_link "/Fe${response}" shell32.lib)
-  else()
-    set(link -o "${program}")
-    set(response_link -o "${response}")
-    if(CMAKE_HOST_WIN32)
-      list(APPEND link -lshell32)
-      list(APPEND response_link -lshell32)
-    elseif(NOT CMAKE_HOST_APPLE)
-      list(APPEND link -lm)
-      list(APPEND response_link -lm)
-    endif()
+    set(libraries shell32.lib)
+  elseif(CMAKE_HOST_WIN32)
+    set(libraries -lshell32)
+  elseif(NOT CMAKE_HOST_APPLE)
+    set(libraries -lm)
   endif()
   file(MAKE_DIRECTORY "${work}/objects")
-  add_custom_command(OUTPUT "${program}"
-    COMMAND "${cxx}" ${extra} ${objects} ${generator_objects} ${link}
-    DEPENDS ${objects} ${generator_objects}
-    COMMENT "tonetab: linking the table generator for the build host"
-    VERBATIM)
-  add_custom_target(tonetab_host_generator DEPENDS "${program}")
-  add_custom_command(OUTPUT "${response}"
-    COMMAND "${cxx}" ${extra} ${response_objects} ${objects} ${response_link}
-    DEPENDS ${objects} ${response_objects}
-    COMMENT "tonetab: linking the response program for the build host"
-    VERBATIM)
-  add_custom_target(tonetab_host_response DEPENDS "${response}")
+  foreach(made generator response)
+    if(made STREQUAL "generator")
+      set(exe "${program}")
+      set(own ${generator_objects})
+      set(what "the table generator")
+    else()
+      set(exe "${response}")
+      set(own ${response_objects})
+      set(what "the response program")
+    endif()
+    if(object_ext STREQUAL ".obj")
+      set(to "/Fe${exe}")
+    else()
+      set(to -o "${exe}")
+    endif()
+    add_custom_command(OUTPUT "${exe}"
+      COMMAND "${cxx}" ${extra} ${own} ${objects} ${to} ${libraries}
+      DEPENDS ${objects} ${own}
+      COMMENT "tonetab: linking ${what} for the build host"
+      VERBATIM)
+    add_custom_target(tonetab_host_${made} DEPENDS "${exe}")
+  endforeach()
   # The shared objects are made by the generator's target first, never by
   # both targets at once.
   add_dependencies(tonetab_host_response tonetab_host_generator)
