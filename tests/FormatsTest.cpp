@@ -407,4 +407,39 @@ TEST(FormatsCompiled, GnuAsSizeTypeAndAlignmentInTheObject) {
   }
 }
 
+TEST(FormatsCompiled, AvrTablesInProgramMemory) {
+  NEED("avr-gcc");
+  NEED("avr-nm");
+  NEED("avr-objcopy");
+  NEED("avr-size");
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), TONETAB_GENERATOR_EXE, "", "",
+                    "--format c --beg-freq 1000 --end-freq 1001 --label 't@FREQ@:' --c-include avr/pgmspace.h "
+                    "--c-attributes PROGMEM --index tv --quiet")
+                .status,
+            0);
+  WriteFile(dir / "main.c",
+            "#include \"index.h\"\nvolatile unsigned char sink;\nint main(void) {\n  unsigned i, k;\n"
+            "  for (i = 0; i < tv_COUNT; ++i) {\n"
+            "    const unsigned char *t = (const unsigned char *)pgm_read_ptr(&tv_tables[i]);\n"
+            "    for (k = 0; k < 128; ++k) sink = pgm_read_byte(&t[k]);\n  }\n  return 0;\n}\n");
+  ASSERT_EQ(Shell(dir, "avr-gcc -mmcu=atmega32u4 -Os -std=c99 -Wall -Wextra -Werror -o fw.elf 1000.c 1001.c index.c "
+                       "main.c && avr-objcopy -O binary -j .text fw.elf flash.bin"),
+            "");
+  // Nothing of the tables or the index in SRAM: no initialised data at all.
+  EXPECT_EQ(Shell(dir, "avr-size fw.elf | awk 'NR == 2 { print $2 }'"), "0\n");
+  const std::string symbols = Shell(dir, "avr-nm -S fw.elf");
+  const std::string flash = ReadFile(dir / "flash.bin");
+  for (std::uint16_t f : {1000, 1001}) {
+    const NmSymbol t = SymbolIn(symbols, "t" + std::to_string(f));
+    EXPECT_EQ(t.type, 'T') << symbols;
+    ASSERT_EQ(t.size, 128u) << symbols;
+    ASSERT_LE(t.address + 128, flash.size());
+    ToneMask mask;
+    CreateMaskAt(f, 0.0001, mask);
+    EXPECT_EQ(flash.substr(t.address, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
+  }
+  EXPECT_EQ(SymbolIn(symbols, "tv_tables").type, 'T') << symbols;
+}
+
 }  // namespace
