@@ -190,11 +190,12 @@ const char* OnOff(const char* text, bool* on) {
   return nullptr;
 }
 
-// Answers 0 with the plan made, or 2 after refusing the first argument that
-// breaks a rule.
-int Check(const Arguments& a, Plan* plan) {
+// Each check answers 0 with its part of the plan made, or 2 after refusing
+// the first argument that breaks a rule.
+
+// The frequencies, the form, the names and the label.
+int CheckSweep(const Arguments& a, Plan* plan) {
   SweepSettings& s = plan->s;
-  TableStyle& t = s.tables;
   const char *option = nullptr, *value = nullptr, *rule = nullptr;
   char why[160], both[48];
   SweepNumbers numbers;
@@ -214,21 +215,25 @@ int Check(const Arguments& a, Plan* plan) {
   bool formatKnown = false;
   for (int f = 0; f < 4; ++f) {
     if (std::strcmp(a.format, formats[f]) == 0) {
-      t.format = formatOf[f];
+      s.tables.format = formatOf[f];
       formatKnown = true;
     }
   }
   if (!formatKnown) return Refuse("--format", a.format, "the format must be db, gas, c or bin");
-  const bool c = t.format == TableFormat::C, gas = t.format == TableFormat::Gas;
-
-  if ((rule = CheckStartPath(a.startPath, s.endFreq, std::strlen(TableExtension(t.format)), why)))
+  if ((rule = CheckStartPath(a.startPath, s.endFreq, std::strlen(TableExtension(s.tables.format)), why)))
     return Refuse("--start-path", a.startPath, rule);
   s.StartPath = a.startPath;
   if ((rule = CheckLabel(a.label, plan->label, why))) return Refuse("--label", a.label, rule);
   s.LabelString = plan->label;
   if (*a.freqMark != 0) s.freqMark = a.freqMark;
+  return 0;
+}
 
-  // The placement options, each for the forms it applies to.
+// The placement options, each for the forms it applies to.
+int CheckPlacement(const Arguments& a, Plan* plan) {
+  TableStyle& t = plan->s.tables;
+  const bool c = t.format == TableFormat::C, gas = t.format == TableFormat::Gas;
+  const char* rule = nullptr;
   if ((rule = CheckCAttributes(a.cAttributes))) return Refuse("--c-attributes", a.cAttributes, rule);
   if (*a.cInclude != 0 && (rule = CheckCInclude(a.cInclude, plan->cInclude)))
     return Refuse("--c-include", a.cInclude, rule);
@@ -252,6 +257,7 @@ int Check(const Arguments& a, Plan* plan) {
   };
   for (const auto& o : scope) {
     if (o.given && !o.applies) {
+      char why[64];
       std::snprintf(why, sizeof why, "it applies to --format %s only", o.forms);
       return Refuse(o.option, o.value, why);
     }
@@ -259,9 +265,17 @@ int Check(const Arguments& a, Plan* plan) {
   t.cAttributes = a.cAttributes;
   t.cInclude = plan->cInclude;
   t.section = a.section;
+  // An index's addresses reach the tables from another object.
   if (gas && *a.index != 0) t.global = true;
+  return 0;
+}
 
-  // The longest label (that of the highest frequency) must fit every form.
+// The symbols the labels give, and the longest table (that of the highest
+// frequency's label) within its buffer.
+int CheckSymbols(const Arguments& a, Plan* plan) {
+  const SweepSettings& s = plan->s;
+  const TableStyle& t = s.tables;
+  const bool c = t.format == TableFormat::C, gas = t.format == TableFormat::Gas;
   char longest[LabelMax + 1];
   if (s.freqMark != nullptr && !LabelForFrequency(plan->label, s.freqMark, s.endFreq, longest, sizeof longest))
     return Refuse("--label", a.label, "with the frequency in place of the mark the label is over 1024 bytes");
@@ -274,34 +288,41 @@ int Check(const Arguments& a, Plan* plan) {
     return Refuse("--label", a.label,
                   "a C header takes a label of the form NAME: (a C identifier and a colon), whose NAME is the "
                   "array's name");
-  if (gas && !symbol && (t.global || *a.index != 0))
+  if (gas && !symbol && t.global)
     return Refuse(*a.index != 0 ? "--index" : "--global", *a.index != 0 ? a.index : a.global,
                   "it takes a label of the form NAME: (a C identifier and a colon), whose NAME is the table's symbol");
   // Tables seen from other objects need names of their own.
-  const bool shared = c || (gas && t.global);
-  if (shared && plan->count > 1 && (s.freqMark == nullptr || std::strstr(plan->label, s.freqMark) == nullptr))
+  if ((c || t.global) && plan->count > 1 && (s.freqMark == nullptr || std::strstr(plan->label, s.freqMark) == nullptr))
     return Refuse("--label", a.label,
                   "every table of the set would have the same symbol: put the frequency mark (--freq-mark, "
                   "default @FREQ@) in the label");
   sample.cHeader = "65535.h";
   if (FormatHead(sample, text) == TableHeadFailed || (c && FormatCDeclaration(sample, text) == TableHeadFailed))
     return Refuse("--label", a.label, "a table with this label and these attributes would be over its buffer");
+  return 0;
+}
 
-  if ((rule = CheckConsoleEncoding(a.console, &plan->consoleUtf8))) return Refuse("--console-encoding", a.console, rule);
+int CheckIndex(const Arguments& a, Plan* plan) {
+  if (*a.index == 0) return 0;
+  plan->index = {a.index, &plan->s, a.sweep.Diskret};
+  char header[NameSize], source[NameSize];
+  if (!IndexHeaderName(plan->s, header) || !IndexSourceName(plan->s, source))
+    return Refuse("--start-path", a.startPath, "the index's names would be over 127 bytes");
+  if (FormatIndexHeader(plan->index, indexText, sizeof indexText) == 0 ||
+      (*source != 0 && FormatIndexSource(plan->index, indexText, sizeof indexText) == 0))
+    return Refuse("--index", a.index, "the set's index would be over 4 MiB");
+  return 0;
+}
+
+int Check(const Arguments& a, Plan* plan) {
+  if (CheckSweep(a, plan) != 0 || CheckPlacement(a, plan) != 0 || CheckSymbols(a, plan) != 0) return 2;
+  const char* rule = CheckConsoleEncoding(a.console, &plan->consoleUtf8);
+  if (rule != nullptr) return Refuse("--console-encoding", a.console, rule);
+  TableStyle& t = plan->s.tables;
   t.keepUnchanged = a.keepUnchanged;
   t.quiet = a.quiet;
-  if ((rule = OnOff(a.durable, &t.durable))) return Refuse("--durable", a.durable, "durability is on or off");
-
-  if (*a.index != 0) {
-    plan->index = {a.index, &plan->s, a.sweep.Diskret};
-    char header[NameSize], source[NameSize];
-    if (!IndexHeaderName(s, header) || !IndexSourceName(s, source))
-      return Refuse("--start-path", a.startPath, "the index's names would be over 127 bytes");
-    if (FormatIndexHeader(plan->index, indexText, sizeof indexText) == 0 ||
-        (*source != 0 && FormatIndexSource(plan->index, indexText, sizeof indexText) == 0))
-      return Refuse("--index", a.index, "the set's index would be over 4 MiB");
-  }
-  return 0;
+  if (OnOff(a.durable, &t.durable) != nullptr) return Refuse("--durable", a.durable, "durability is on or off");
+  return CheckIndex(a, plan);
 }
 
 // The names the run writes, in its order, one a line.
