@@ -113,7 +113,10 @@ std::size_t FormatIndexHeader(const SetIndex& index, char* buffer, std::size_t s
   // A whole number is made a floating constant.
   if (std::strpbrk(index.diskretText, ".eE") == nullptr) out.Put(".0");
   out.Put("\n");
-  if (format != TableFormat::C && format != TableFormat::Gas) return out.ok ? out.len : 0;
+  if (format != TableFormat::C && format != TableFormat::Gas) {
+    out.Put("\n#endif\n");
+    return out.ok ? out.len : 0;
+  }
 
   out.Put("\n");
   if (format == TableFormat::C) {

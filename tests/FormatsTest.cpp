@@ -243,8 +243,8 @@ const char ExternCEnd[] = "#ifdef __cplusplus\n}\n#endif\n\n#endif\n";
 
 TEST(SetIndex, EveryFormNamesItsTablesInFrequencyOrder) {
   const IndexTexts db = IndexOf(TableFormat::Db), bin = IndexOf(TableFormat::Bin);
-  EXPECT_EQ(db.header, IndexHead);
-  EXPECT_EQ(bin.header, IndexHead);
+  EXPECT_EQ(db.header, std::string(IndexHead) + "\n#endif\n");
+  EXPECT_EQ(bin.header, db.header);
   EXPECT_EQ(db.source, "(none)");
 
   const IndexTexts c = IndexOf(TableFormat::C, "out/x_", "PROGMEM", ".rodata.t");
@@ -440,6 +440,26 @@ TEST(FormatsCompiled, AvrTablesInProgramMemory) {
     EXPECT_EQ(flash.substr(t.address, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
   }
   EXPECT_EQ(SymbolIn(symbols, "tv_tables").type, 'T') << symbols;
+}
+
+TEST(FormatsCompiled, TwoSetsIndexesInOneUnit) {
+  NEED("cc");
+  for (const char* format : {"db", "bin", "gas", "c"}) {
+    SCOPED_TRACE(format);
+    TempDir dir;
+    fs::create_directory(dir / "a");
+    fs::create_directory(dir / "b");
+    // The same file names, the same frequencies, other symbols.
+    const std::string args = std::string("--quiet --format ") + format + " --beg-freq 1000 --end-freq 1002 --index ";
+    ASSERT_EQ(RunTool(dir.path(), TONETAB_GENERATOR_EXE, "", "", args + "a --label 'a@FREQ@:' --start-path a/").status, 0);
+    ASSERT_EQ(RunTool(dir.path(), TONETAB_GENERATOR_EXE, "", "", args + "b --label 'b@FREQ@:' --start-path b/").status, 0);
+    WriteFile(dir / "both.c",
+              "#include \"a/index.h\"\n#include \"b/index.h\"\n#include \"a/index.h\"\n"
+              "typedef char same_count[a_COUNT == b_COUNT && a_COUNT == 3u ? 1 : -1];\n"
+              "double period(void) { return a_DISKRET + b_DISKRET; }\n"
+              "unsigned last(void) { return a_END_FREQ + b_BEG_FREQ + a_STEP; }\n");
+    EXPECT_EQ(Shell(dir, "cc -std=c99 -Wall -Wextra -Wpedantic -Werror -c both.c -o both.o"), "");
+  }
 }
 
 }  // namespace
