@@ -462,4 +462,45 @@ TEST(FormatsCompiled, TwoSetsIndexesInOneUnit) {
   }
 }
 
+TEST(FormatsCompiled, GnuAsIndexLinkedForArm) {
+  NEED("arm-none-eabi-as");
+  NEED("arm-none-eabi-ld");
+  NEED("arm-none-eabi-nm");
+  NEED("arm-none-eabi-objcopy");
+  TempDir dir;
+  ASSERT_EQ(RunTool(dir.path(), TONETAB_GENERATOR_EXE, "", "",
+                    "--format gas --beg-freq 1480 --end-freq 1490 --step 5 --label 'tone_@FREQ@:\\n' --index tg "
+                    "--section .rodata.tones --align 4 --quiet")
+                .status,
+            0);
+  ASSERT_EQ(Shell(dir, "for f in 1480 1485 1490 index; do arm-none-eabi-as $f.s -o $f.o || exit 1; done && "
+                       "arm-none-eabi-ld -e 0 -o image.elf index.o 1490.o 1480.o 1485.o && arm-none-eabi-objcopy -O binary image.elf image.bin"),
+            "");
+  const std::string symbols = Shell(dir, "arm-none-eabi-nm -S image.elf");
+  const std::string image = ReadFile(dir / "image.bin");
+  const NmSymbol tables = SymbolIn(symbols, "tg_tables"), freqs = SymbolIn(symbols, "tg_freqs");
+  ASSERT_EQ(tables.size, 12u) << symbols;
+  ASSERT_EQ(freqs.size, 6u) << symbols;
+  // The image holds these objects alone: it starts at the lowest of their symbols.
+  unsigned long base = tables.address;
+  for (const char* name : {"tg_freqs", "tone_1480", "tone_1485", "tone_1490"})
+    base = std::min(base, SymbolIn(symbols, name).address);
+  auto word = [&](unsigned long at, int bytes) {
+    unsigned long v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(image.at(at - base + i));
+    return v;
+  };
+  int i = 0;
+  for (std::uint16_t f = 1480; f <= 1490; f += 5, ++i) {
+    const NmSymbol t = SymbolIn(symbols, "tone_" + std::to_string(f));
+    // (The index's six bytes of frequencies leave the table after it two bytes off.)
+    EXPECT_EQ(t.address % 4, 0u) << symbols;
+    EXPECT_EQ(word(tables.address + 4 * i, 4), t.address) << f;
+    EXPECT_EQ(word(freqs.address + 2 * i, 2), f);
+    ToneMask mask;
+    CreateMaskAt(f, 0.0001, mask);
+    EXPECT_EQ(image.substr(t.address - base, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
+  }
+}
+
 }  // namespace
