@@ -53,24 +53,24 @@ struct OptionHelp {
 };
 const OptionHelp Help[] = {
     {"--beg-freq", "N", "first frequency, Hz (0..65535)", defaults::BegFreq},
-    {"--end-freq", "N", "last frequency, Hz, inclusive (not below --beg-freq)", defaults::EndFreq},
-    {"--step", "N", "increment between frequencies, Hz (at least 1)", defaults::Step},
-    {"--diskret", "SECONDS", "sampling period, a decimal number such as 0.0001 or 1e-4", defaults::Diskret},
-    {"--start-path", "PREFIX", "put before every file name, as it stands (a directory ends in /)", "\"\""},
-    {"--label", "TEXT", "first line(s) of every table; the two characters \\n are a line end", defaults::Label},
-    {"--freq-mark", "TEXT", "stands for each table's frequency in the label ('' for none)", defaults::GeneratorFreqMark},
-    {"--format", "db|gas|c|bin", "the tables' form: db (.asm), GNU as (.s), C (.h and .c), raw bytes (.bin)",
+    {"--end-freq", "N", "last frequency, Hz, inclusive", defaults::EndFreq},
+    {"--step", "N", "increment, Hz (at least 1)", defaults::Step},
+    {"--diskret", "SECONDS", "sampling period, s (such as 0.0001, 1e-4)", defaults::Diskret},
+    {"--start-path", "PREFIX", "put before every file name (a directory ends in /)", "\"\""},
+    {"--label", "TEXT", "first line(s) of each table; \\n is a line end", defaults::Label},
+    {"--freq-mark", "TEXT", "stands for the frequency in the label ('': none)", defaults::GeneratorFreqMark},
+    {"--format", "db|gas|c|bin", "db (.asm), GNU as (.s), C (.h, .c), raw (.bin)",
      defaults::GeneratorFormat},
-    {"--console-encoding", "cp866|utf-8", "encoding of the console texts", defaults::GeneratorConsoleEncoding},
+    {"--console-encoding", "cp866|utf-8", "the console texts' encoding", defaults::GeneratorConsoleEncoding},
     {"--durable", "on|off", "each table on stable storage before it is named", defaults::GeneratorDurable},
-    {"--keep-unchanged", nullptr, "leave tables whose files hold their bytes already untouched", "off"},
-    {"--c-attributes", "TEXT", "C: written after each array's declarator, e.g. PROGMEM", "none"},
-    {"--c-include", "HEADER", "C: included by every header, e.g. avr/pgmspace.h", "none"},
-    {"--section", "NAME", "gas, C: the tables' section, e.g. .rodata.tones", "the assembler's or compiler's"},
-    {"--align", "N", "gas, C: the tables' alignment, a power of two up to 4096", "1"},
-    {"--global", "on|off", "gas: each table's symbol seen by other objects (on with --index)", "off"},
-    {"--index", "SET", "also write the set's index (index.h; index.c or index.s) under names SET_...", "none"},
-    {"--list", nullptr, "print the names of the files the run would write, one a line; write nothing", nullptr},
+    {"--keep-unchanged", nullptr, "leave files that hold their table already alone", "off"},
+    {"--c-attributes", "TEXT", "c: after each array's declarator, e.g. PROGMEM", "none"},
+    {"--c-include", "HEADER", "c: included by every header, e.g. avr/pgmspace.h", "none"},
+    {"--section", "NAME", "gas, c: the tables' section, e.g. .rodata.tones", "none"},
+    {"--align", "N", "gas, c: the tables' alignment, a power of two to 4096", "1"},
+    {"--global", "on|off", "gas: the symbols seen by other objects (on with --index)", "off"},
+    {"--index", "SET", "also index.h (and index.c or index.s), names SET_...", "none"},
+    {"--list", nullptr, "print the files a run would write, one a line; write none", nullptr},
     {"--quiet", nullptr, "print nothing but errors", nullptr},
     {"--help, -h", nullptr, "print this and stop", nullptr},
     {"--version", nullptr, "print the version and stop", nullptr},
@@ -83,7 +83,7 @@ int PrintHelp() {
   for (const OptionHelp& h : Help) {
     char left[40];
     std::snprintf(left, sizeof left, "%s%s%s", h.name, h.value ? " " : "", h.value ? h.value : "");
-    std::printf("  %-28s %s", left, h.what);
+    std::printf("  %-30s %s", left, h.what);
     if (h.byDefault != nullptr) std::printf(" (default %s)", h.byDefault);
     std::printf("\n");
   }
