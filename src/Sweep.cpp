@@ -34,7 +34,7 @@ int Sweep(const SweepSettings& s) {
   ToneMask mask;
   char fName[NameSize];
   for (std::uint16_t Freq = s.begFreq; Freq <= s.endFreq; Freq = static_cast<std::uint16_t>(Freq + s.Step)) {
-    CreateMaskAt(Freq, s.Diskret, mask);
+    CreateMask(Freq, s.Diskret, mask);
     MakeTableName(fName, s.StartPath, Freq, TableExtension(s.format));
     if (s.freqMark != nullptr) {
       // A label that does not fit is cut; the settings are checked so that it fits.

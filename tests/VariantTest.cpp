@@ -44,7 +44,8 @@ std::string Line(const std::string& table, int n) {
 std::string DataLines(std::uint16_t frq, double period) {
   TempDir dir;
   ToneMask mask;
-  CreateMaskAt(frq, period, mask);
+  CreateMask(frq, period, mask);
+  UseTableStyle({TableFormat::Db, "F_1477:\n", period, false, false});
   int written = 0;
   ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask) && FinishTables(); });
   EXPECT_EQ(written, 1);

@@ -1,4 +1,5 @@
-// The table writer: one tone mask as an assembler source file.
+// The table writer: one tone mask as a table file (an assembler source, a
+// C header or the bare bytes: TableFormat.h).
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,13 @@
 
 // Sets the form, label, period and durability of the tables CreateFile
 // writes from now on (style and its label borrowed for as long as they are
-// in use). Until it is called, the tables are the program's built-in ones:
-// db tables with the built-in label and period, durable unless the program
-// was built with TONETAB_DURABLE=OFF.
+// in use); it is called before the first table (until then the style is
+// TableStyle's defaults: no label, a period of 0).
 void UseTableStyle(const TableStyle& style);
 
 // Writes mask (borrowed, read only) as the table file NameFile (at most 127
-// characters): the label line(s), the period line, one "db" line per mask
-// byte, in code page 866 with CR LF line ends (or the style's other form).
+// characters) in the style's form: for db the label line(s), the period
+// line, one "db" line per mask byte, in code page 866 with CR LF line ends.
 // The table is written whole before it gets its name. An earlier file of
 // that name is deleted first; a failed deletion is reported on standard
 // output and is not a failure, except that a read-only table (no write
@@ -42,7 +42,8 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask);
 
 // Puts every pending table in place (as CreateFile does for a full batch)
 // and, with durability, makes the names of the tables placed stable (their
-// directory synced). Answers 1, or 0 after printing why not: a pending table
-// that failed, or names that could not be made stable (then "Ошибка записи
-// файла NAME" with the last table placed, which is removed again).
-std::uint8_t FinishTables();
+// directory synced). Answers true, or false after printing why not: a
+// pending table that failed, or names that could not be made stable (then
+// "Ошибка записи файла NAME" with the last table placed, which is removed
+// again).
+bool FinishTables();

@@ -182,7 +182,7 @@ inline std::string DefaultTable(std::uint16_t frq) {
   char head[LabelMax + LineSize];
   const std::size_t headLen = TableHead("F_1477:\n", 0.0001, head);
   ToneMask mask;
-  CreateMaskAt(frq, 0.0001, mask);
+  CreateMask(frq, 0.0001, mask);
   char table[TableSize];
   return std::string(table, TableText(head, headLen, mask, table));
 }
