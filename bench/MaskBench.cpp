@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "Settings.h"
 #include "mask/CreateMask.h"
 #include "PlainMask.h"
 #include "output/CreateFile.h"
@@ -34,7 +33,7 @@ void Masks(benchmark::State& state, double period) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void Fast(std::uint16_t frq, double period, ToneMask mask) { CreateMaskAt(frq, period, mask); }
+void Fast(std::uint16_t frq, double period, ToneMask mask) { CreateMask(frq, period, mask); }
 void Plain(std::uint16_t frq, double period, ToneMask mask) { CreateMaskPlain(frq, period, mask); }
 
 void BM_CreateMask(benchmark::State& state) { Masks<Fast>(state, 0.0001); }
@@ -54,10 +53,10 @@ void BM_CreateFile(benchmark::State& state) {
   }
   const std::string name = std::string(dir) + "/1480.asm";
   ToneMask mask;
-  CreateMask(1480, mask);
+  CreateMask(1480, 0.0001, mask);
   // An earlier file to delete, so that nothing is printed.
   if (std::FILE* f = std::fopen(name.c_str(), "wb")) std::fclose(f);
-  TableStyle plain = {TableFormat::Db, LabelString, Diskret, false, false};
+  TableStyle plain = {TableFormat::Db, "F_1477:\n", 0.0001, false, false};
   for (auto _ : state) {
     if (!CreateFile(name.c_str(), mask, plain)) state.SkipWithError("cannot write the table");
   }

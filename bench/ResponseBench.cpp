@@ -23,7 +23,7 @@ ResponsePoint points[Tables * Inputs];
 void MakeTables() {
   for (int i = 0; i < Tables; ++i) {
     ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(1480 + i), 0.0001, mask);
+    CreateMask(static_cast<std::uint16_t>(1480 + i), 0.0001, mask);
     PackTable(mask, tables[i]);
   }
 }

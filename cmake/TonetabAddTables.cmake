@@ -86,24 +86,14 @@ function(_tonetab_host_generator out)
   endif()
   message(STATUS "tonetab: table generator built with ${cxx}")
 
-  # Its built-in settings are the tool's defaults; the sets give their own.
-  set(_tt_BEG_FREQ 1480)
-  set(_tt_END_FREQ 1550)
-  set(_tt_STEP 1)
-  set(_tt_DISKRET 0.0001)
-  set(_tt_START_PATH "")
-  set(_tt_LABEL "F_1477:\\n")
-  set(_tt_CONSOLE_ENCODING cp866)
-  tonetab_settings_header("tonetab-generate" "TONETAB_" "${work}/generated/tonetab_settings.h")
-
   tonetab_refuse_float_flags("TONETAB_HOST_CXXFLAGS" "${TONETAB_HOST_CXXFLAGS}")
   separate_arguments(extra NATIVE_COMMAND "${TONETAB_HOST_CXXFLAGS}")
   get_filename_component(cxx_name "${cxx}" NAME_WE)
   if(cxx_name MATCHES "^(cl|clang-cl)$")
-    set(compile_flags /nologo /std:c++17 /O2 /DNDEBUG /EHsc /fp:precise "/I${source}/src" "/I${work}/generated")
+    set(compile_flags /nologo /std:c++17 /O2 /DNDEBUG /EHsc /fp:precise "/I${source}/src")
     set(object_ext .obj)
   else()
-    set(compile_flags -std=c++17 -O2 -DNDEBUG -ffp-contract=off "-I${source}/src" "-I${work}/generated")
+    set(compile_flags -std=c++17 -O2 -DNDEBUG -ffp-contract=off "-I${source}/src")
     set(object_ext .o)
   endif()
   if(CMAKE_HOST_WIN32)
@@ -128,7 +118,7 @@ function(_tonetab_host_generator out)
     endif()
     add_custom_command(OUTPUT "${object}"
       COMMAND "${cxx}" ${compile_flags} ${extra} -c "${source}/${file}" ${to}
-      DEPENDS "${source}/${file}" ${headers} "${work}/generated/tonetab_settings.h"
+      DEPENDS "${source}/${file}" ${headers}
       COMMENT "tonetab: compiling ${file} for the build host"
       VERBATIM)
     if(file IN_LIST TONETAB_GENERATOR_SOURCE)

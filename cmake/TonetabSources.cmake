@@ -16,7 +16,8 @@ set(TONETAB_CORE_SOURCES
   src/output/Formats.cpp
   src/output/PeriodDigits.cpp
   src/output/PrintErr.cpp
-  src/output/TableText.cpp)
+  src/output/TableText.cpp
+  src/settings/Numbers.cpp)
 set(TONETAB_PLATFORM_POSIX src/output/PlatformPosix.cpp)
 set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
@@ -39,9 +40,9 @@ set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.
 set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})
-# (The checks of settings given as text and the sets' indexes serve the
-# generator only.)
-list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp src/SetIndex.cpp)
+# (The checks of settings given as text, their parsers and the sets' indexes
+# serve the generator only.)
+list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp src/settings/Numbers.cpp src/SetIndex.cpp)
 list(APPEND TONETAB_DOS_SOURCES
   src/main.cpp
   src/output/PlatformDos.cpp

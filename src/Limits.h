@@ -5,7 +5,9 @@
 
 #include <cstddef>
 
-#include "mask/ToneMask.h"
+// A tone mask: 512 one-bit samples of the sine, 512 of the cosine
+// (mask/ToneMask.h).
+inline constexpr int ToneMaskSize = 128;
 
 // Longest table name, and the buffers that hold one with its NUL.
 inline constexpr std::size_t NameMax = 127;

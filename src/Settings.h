@@ -1,9 +1,10 @@
 // The program's built-in settings, fixed when it is built.
 //
 // The values come from the build's generated tonetab_settings.h (CMake cache
-// variables TONETAB_*, or the arguments of tonetab_add_tables); this header
-// gives them their types and checks, when compiling, the rules that keep the
-// sweep finite and every buffer in bounds.
+// variables TONETAB_*); this header gives them their types and checks, when
+// compiling, the rules that keep the sweep finite and every buffer in
+// bounds. Only the tool's main (and the tests that check the tool) read it:
+// everything else takes its settings as arguments.
 #pragma once
 
 #include <cstddef>

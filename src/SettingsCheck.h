@@ -11,24 +11,14 @@
 #include "Limits.h"
 #include "settings/Defaults.h"
 
-// A frequency or a step: a whole number from 0 to 65535 (leading zeros allowed).
-const char* CheckFrequency(const char* text, std::uint16_t* value);
-// The step: at least 1.
-const char* CheckStep(std::uint16_t Step);
-// The end of the sweep: endFreq + Step at most 65535.
-const char* CheckSweepEnd(std::uint16_t endFreq, std::uint16_t Step);
-// The sampling period: a decimal number (digits, an optional point, an
-// optional exponent), rounded to the nearest double exactly as a C++ literal
-// of the same text is, positive and below 1e93 s.
-const char* CheckPeriod(const char* text, double* value);
 // The name prefix: the longest table name (prefix, the digits of endFreq,
 // an extension of extensionLen bytes) at most NameMax bytes. The rule's
 // text goes into why (borrowed).
 const char* CheckStartPath(const char* prefix, std::uint16_t endFreq, std::size_t extensionLen, char (&why)[160]);
-// The label, UTF-8 text in which the two characters \n stand for a line
-// end: into cp866 (borrowed) in code page 866 with "\n" line ends; at most
-// LabelMax bytes as written into a table (each line end as CR LF). The rule's
-// text goes into why (borrowed).
+// The label, well-formed UTF-8 text (settings/Utf8.h) in which the two
+// characters \n stand for a line end: into cp866 (borrowed) in code page 866
+// with "\n" line ends; at most LabelMax bytes as written into a table (each
+// line end as CR LF). The rule's text goes into why (borrowed).
 const char* CheckLabel(const char* text, char (&cp866)[LabelMax + 1], char (&why)[160]);
 // The console encoding: "cp866" or "utf-8".
 const char* CheckConsoleEncoding(const char* text, bool* utf8);
@@ -36,6 +26,10 @@ const char* CheckConsoleEncoding(const char* text, bool* utf8);
 // A sweep's frequencies, step and period given as text (the command lines of
 // the generator and of the response program), checked in this order:
 // --beg-freq, --end-freq, --step, their sum --end-freq + --step, --diskret.
+// The frequencies and the step are whole numbers from 0 to 65535 (leading
+// zeros allowed), the step at least 1 and --end-freq + --step at most 65535;
+// the period is a decimal number (settings/Numbers.h), positive and below
+// 1e93 s.
 struct SweepTexts {
   const char* begFreq;
   const char* endFreq;
@@ -56,6 +50,3 @@ struct SweepNumbers {
 // *text (the sum's, "END + STEP", made in both).
 const char* CheckSweepTexts(const SweepTexts& texts, SweepNumbers* numbers, const char** option, const char** text,
                             char (&both)[48]);
-
-// The code page 866 byte of a Unicode code point, or -1 when it has none.
-int Cp866OfCodePoint(unsigned long cp);

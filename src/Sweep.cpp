@@ -37,7 +37,7 @@ int SweepTables(const SweepSettings& s) {
   ToneMask mask;
   char fName[NameSize], header[NameSize];
   for (std::uint16_t Freq = s.begFreq; Freq <= s.endFreq; Freq = static_cast<std::uint16_t>(Freq + s.Step)) {
-    CreateMaskAt(Freq, s.Diskret, mask);
+    CreateMask(Freq, s.Diskret, mask);
     MakeTableName(fName, s.StartPath, Freq, TableExtension(style.format));
     if (s.freqMark != nullptr) {
       // A label that does not fit is cut; the settings are checked so that it fits.

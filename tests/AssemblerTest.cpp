@@ -45,7 +45,7 @@ TEST(Assemblers, TakeEveryDefaultTableAsItsMaskBytes) {
       ASSERT_EQ(std::system(Command(a.command, table.string(), binary.string()).c_str()), 0)
           << a.program << " refused " << table;
       ToneMask mask;
-      CreateMask(static_cast<std::uint16_t>(f), mask);
+      CreateMask(static_cast<std::uint16_t>(f), Diskret, mask);
       EXPECT_EQ(ReadFile(binary), std::string(reinterpret_cast<const char*>(mask), sizeof mask))
           << a.program << ", " << f << " Hz";
     }

@@ -152,6 +152,16 @@ refused(TONETAB_LABEL "F_1477 €:\\n" "-DTONETAB_LABEL=F_1477 €:\\n")
 refused_with("which has no U+20AC" "-DTONETAB_LABEL=F_1477 €:\\n")
 refused_with("which has no U+1F3B5" "-DTONETAB_LABEL=🎵\\n")
 refused_with("the label is 1025 bytes long" "-DTONETAB_LABEL=${label1025}")
+# Only well-formed UTF-8: no overlong form (an encoded NUL would cut the
+# label short), no surrogate (the rest in LabelRules.cmake).
+string(ASCII 192 128 overlong_nul)
+string(ASCII 193 191 overlong_del)
+string(ASCII 224 128 175 overlong_slash)
+string(ASCII 237 160 128 surrogate)
+refused(TONETAB_LABEL "tone_A${overlong_nul}B:\\n" "-DTONETAB_LABEL=tone_A${overlong_nul}B:\\n")
+refused_with("which has no bytes \\xC1\\xBF (not UTF-8), bytes \\xE0\\x80\\xAF (not UTF-8)"
+  "-DTONETAB_LABEL=X${overlong_del}Y${overlong_slash}")
+refused(TONETAB_LABEL "T${surrogate}:" "-DTONETAB_LABEL=T${surrogate}:")
 # Flags that change the arithmetic of the masks.
 refused_with("tonetab: -ffast-math is refused" -DCMAKE_CXX_FLAGS=-ffast-math)
 refused_with("tonetab: -Ofast is refused" "-DCMAKE_CXX_FLAGS=-g -Ofast")

@@ -301,7 +301,7 @@ std::string Shell(const TempDir& dir, const std::string& command) {
 
 std::string MaskBytes(std::uint16_t f, double period) {
   ToneMask mask;
-  CreateMaskAt(f, period, mask);
+  CreateMask(f, period, mask);
   std::string hex;
   for (int i = 0; i < ToneMaskSize; ++i) {
     char b[4];
@@ -436,7 +436,7 @@ TEST(FormatsCompiled, AvrTablesInProgramMemory) {
     ASSERT_EQ(t.size, 128u) << symbols;
     ASSERT_LE(t.address + 128, flash.size());
     ToneMask mask;
-    CreateMaskAt(f, 0.0001, mask);
+    CreateMask(f, 0.0001, mask);
     EXPECT_EQ(flash.substr(t.address, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
   }
   EXPECT_EQ(SymbolIn(symbols, "tv_tables").type, 'T') << symbols;
@@ -498,7 +498,7 @@ TEST(FormatsCompiled, GnuAsIndexLinkedForArm) {
     EXPECT_EQ(word(tables.address + 4 * i, 4), t.address) << f;
     EXPECT_EQ(word(freqs.address + 2 * i, 2), f);
     ToneMask mask;
-    CreateMaskAt(f, 0.0001, mask);
+    CreateMask(f, 0.0001, mask);
     EXPECT_EQ(image.substr(t.address - base, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
   }
 }

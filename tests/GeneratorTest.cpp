@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "TestSupport.h"
@@ -74,6 +75,8 @@ TEST(Generator, UnchangedTablesAreLeftAlone) {
   EXPECT_EQ(ReadFile(dir / "1482.asm"), "old");
 }
 
+#define NotUtf8 "the label goes into tables in code page 866, which has no bytes "
+
 TEST(Generator, RefusedArgumentsWriteNothing) {
   const struct {
     const char* args;
@@ -116,6 +119,32 @@ TEST(Generator, RefusedArgumentsWriteNothing) {
       {"--format c --label 'T:'", "tonetab-generate: --label = \"T:\" is refused: every table of the set would have the same symbol"},
       {"--format gas --global on --label 'T:\\n'", "tonetab-generate: --label = \"T:\\n\" is refused: every table"},
       {"--format gas --index s --label '; x\\nT@FREQ@:'", "tonetab-generate: --index = \"s\" is refused: it takes a label of the form NAME:"},
+      // Only well-formed UTF-8: no overlong form (an encoded NUL would cut
+      // the label), no surrogate, nothing above U+10FFFF.
+      {"--label \"$(printf 'tone_A\\300\\200B:')\"",
+       "tonetab-generate: --label = \"tone_A\\xc0\\x80B:\" is refused: " NotUtf8 "\\xC0\\x80 (not UTF-8)"},
+      {"--label \"$(printf 'X\\301\\277Y\\340\\200\\257')\"",
+       "tonetab-generate: --label = \"X\\xc1\\xbfY\\xe0\\x80\\xaf\" is refused: " NotUtf8 "\\xC1\\xBF (not UTF-8)"},
+      {"--label \"$(printf 'Y\\340\\200\\257')\"",
+       "tonetab-generate: --label = \"Y\\xe0\\x80\\xaf\" is refused: " NotUtf8 "\\xE0\\x80\\xAF (not UTF-8)"},
+      {"--label \"$(printf '\\360\\217\\277\\277')\"",
+       "tonetab-generate: --label = \"\\xf0\\x8f\\xbf\\xbf\" is refused: " NotUtf8 "\\xF0\\x8F\\xBF\\xBF (not UTF-8)"},
+      {"--label \"$(printf '\\355\\240\\200')\"",
+       "tonetab-generate: --label = \"\\xed\\xa0\\x80\" is refused: " NotUtf8 "\\xED\\xA0\\x80 (not UTF-8)"},
+      {"--label \"$(printf '\\355\\277\\277')\"",
+       "tonetab-generate: --label = \"\\xed\\xbf\\xbf\" is refused: " NotUtf8 "\\xED\\xBF\\xBF (not UTF-8)"},
+      {"--label \"$(printf '\\364\\220\\200\\200')\"",
+       "tonetab-generate: --label = \"\\xf4\\x90\\x80\\x80\" is refused: " NotUtf8 "\\xF4\\x90\\x80\\x80 (not UTF-8)"},
+      {"--label \"$(printf 'Z\\320!')\"",
+       "tonetab-generate: --label = \"Z\\xd0!\" is refused: " NotUtf8 "\\xD0 (not UTF-8)"},
+      // The first well-formed forms past those: decoded, then looked up.
+      {"--label \"$(printf '\\340\\240\\200')\"",
+       "tonetab-generate: --label = \"\\xe0\\xa0\\x80\" is refused: the label goes into tables in code page 866, "
+       "which has no U+800"},
+      {"--label \"$(printf '\\364\\217\\277\\277')\"",
+       "tonetab-generate: --label = \"\\xf4\\x8f\\xbf\\xbf\" is refused: the label goes into tables in code page 866, "
+       "which has no U+10FFFF"},
+      {"--label \"$(printf 'F\\302\\240:')\"", nullptr},
       {"--beg-freq", "tonetab-generate: no value after: --beg-freq"},
       {"extra", "tonetab-generate: unknown argument: extra"},
   };
@@ -127,9 +156,12 @@ TEST(Generator, RefusedArgumentsWriteNothing) {
       continue;
     }
     EXPECT_EQ(run.status, 2) << c.args;
-    std::string errors = run.errors;
-    const std::size_t bad = errors.find('\xff');
-    if (bad != std::string::npos) errors.replace(bad, 1, "\\xff");
+    std::string errors;
+    for (const unsigned char c : run.errors) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      errors += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+    }
     EXPECT_EQ(errors.rfind(c.message, 0), 0u) << c.args << ": " << run.errors;
     EXPECT_EQ(run.console, "") << c.args;
     EXPECT_TRUE(Names(dir.path()).empty()) << c.args;

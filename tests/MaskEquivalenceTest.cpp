@@ -21,7 +21,7 @@ int Differences(double period, unsigned first, unsigned stride, MaskStats& stats
   int differ = 0;
   for (unsigned f = first; f <= 65535; f += stride) {
     ToneMask fast, plain;
-    CreateMaskAt(static_cast<std::uint16_t>(f), period, fast, &stats);
+    CreateMask(static_cast<std::uint16_t>(f), period, fast, &stats);
     CreateMaskPlain(static_cast<std::uint16_t>(f), period, plain);
     if (std::memcmp(fast, plain, sizeof fast) != 0 && ++differ <= 5)
       ADD_FAILURE() << f << " Hz at period " << period << " differs";
@@ -91,7 +91,7 @@ TEST(MaskEquivalence, SamplesOnTheThresholdEdges) {
       for (int k : {1, 7, 300, 511}) {
         const double period = edge / (2 * pi * frq * k);
         ToneMask fast, plain;
-        CreateMaskAt(static_cast<std::uint16_t>(frq), period, fast, &stats);
+        CreateMask(static_cast<std::uint16_t>(frq), period, fast, &stats);
         CreateMaskPlain(static_cast<std::uint16_t>(frq), period, plain);
         EXPECT_EQ(std::memcmp(fast, plain, sizeof fast), 0) << frq << " Hz, sample " << k << ", edge " << edge;
       }

@@ -55,7 +55,7 @@ double PeriodFor(unsigned frq, int k, double target) {
 // adds up how it was decided.
 bool SameAsPlain(unsigned frq, double period, MaskStats& stats) {
   ToneMask fast, plain;
-  CreateMaskAt(static_cast<std::uint16_t>(frq), period, fast, &stats);
+  CreateMask(static_cast<std::uint16_t>(frq), period, fast, &stats);
   CreateMaskPlain(static_cast<std::uint16_t>(frq), period, plain);
   return std::memcmp(fast, plain, sizeof fast) == 0;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Settings.h"
 #include "mask/CreateMask.h"
 #include "mask/RLC.h"
 
@@ -30,7 +29,7 @@ TEST(CreateMask, KnownTablesAtTheDefaultPeriod) {
   };
   for (const KnownStart& c : cases) {
     ToneMask mask;
-    CreateMaskAt(c.frq, 0.0001, mask);
+    CreateMask(c.frq, 0.0001, mask);
     EXPECT_EQ(Bytes(mask, 0, static_cast<int>(c.sine.size())), c.sine) << c.frq << " Hz";
     EXPECT_EQ(Bytes(mask, 64, static_cast<int>(c.cosine.size())), c.cosine) << c.frq << " Hz";
   }
@@ -42,7 +41,7 @@ TEST(CreateMask, PeriodicTableAt1500Hz) {
   const std::uint8_t sine[5] = {0x71, 0xc3, 0x87, 0x1c, 0x38};
   const std::uint8_t cosine[5] = {0xc3, 0x8e, 0x1c, 0x38, 0xe1};
   ToneMask mask;
-  CreateMaskAt(1500, 0.0001, mask);
+  CreateMask(1500, 0.0001, mask);
   for (int j = 0; j < 64; ++j) {
     EXPECT_EQ(mask[j], sine[j % 5]) << "sine byte " << j;
     EXPECT_EQ(mask[64 + j], cosine[j % 5]) << "cosine byte " << j;
@@ -55,16 +54,9 @@ TEST(CreateMask, TheDefaultSweepNeedsNoExactPhase) {
   MaskStats stats;
   for (unsigned f = 1480; f <= 1550; ++f) {
     ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(f), 0.0001, mask, &stats);
+    CreateMask(static_cast<std::uint16_t>(f), 0.0001, mask, &stats);
   }
   EXPECT_EQ(stats.redone, 0u);
-}
-
-TEST(CreateMask, UsesTheBuiltInPeriod) {
-  ToneMask builtIn, explicitPeriod;
-  CreateMask(1480, builtIn);
-  CreateMaskAt(1480, Diskret, explicitPeriod);
-  EXPECT_EQ(Bytes(builtIn, 0, 128), Bytes(explicitPeriod, 0, 128));
 }
 
 // sin 0 = 0 is not above the threshold, cos 0 = 1 is: at every frequency
@@ -73,7 +65,7 @@ TEST(CreateMask, FirstSineBitClearFirstCosineBitSetEverywhere) {
   for (double period : {0.0001, 0.000125, 1.0 / 44100}) {
     for (unsigned f = 0; f <= 65535; f += (f < 2000 ? 1 : 97)) {
       ToneMask mask;
-      CreateMaskAt(static_cast<std::uint16_t>(f), period, mask);
+      CreateMask(static_cast<std::uint16_t>(f), period, mask);
       ASSERT_EQ(mask[0] & 0x80, 0) << f << " Hz, period " << period;
       ASSERT_EQ(mask[64] & 0x80, 0x80) << f << " Hz, period " << period;
     }
@@ -87,8 +79,8 @@ TEST(CreateMask, OverwritesEveryByte) {
     clean[i] = 0x00;
     dirty[i] = 0xA5;
   }
-  CreateMaskAt(0, 0.0001, clean);
-  CreateMaskAt(0, 0.0001, dirty);
+  CreateMask(0, 0.0001, clean);
+  CreateMask(0, 0.0001, dirty);
   EXPECT_EQ(Bytes(clean, 0, 128), Bytes(dirty, 0, 128));
   // 0 Hz: the sine is 0 everywhere, the cosine 1.
   EXPECT_EQ(Bytes(dirty, 0, 64), std::vector<std::uint8_t>(64, 0x00));

@@ -36,7 +36,7 @@ TEST(Detector, HandCountedTinyCase) {
   // above 0.009 only at k = 1 (mod 4), cos only at k = 0, so the sine
   // bytes are 0100 0100 and the cosine bytes 1000 1000.
   ToneMask mask;
-  CreateMaskAt(2500, 0.0001, mask);
+  CreateMask(2500, 0.0001, mask);
   for (int b = 0; b < HalfMaskSize; ++b) {
     ASSERT_EQ(mask[b], 0x44) << b;
     ASSERT_EQ(mask[HalfMaskSize + b], 0x88) << b;

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "TestSupport.h"
-#include "mask/Classify.h"
+#include "mask/ClassifyVersions.h"
 #include "mask/SampleTimes.h"
 
 namespace {

@@ -44,9 +44,10 @@ std::string Line(const std::string& table, int n) {
 std::string DataLines(std::uint16_t frq, double period) {
   TempDir dir;
   ToneMask mask;
-  CreateMaskAt(frq, period, mask);
+  CreateMask(frq, period, mask);
+  const TableStyle style = {TableFormat::Db, "F_1477:\n", period, false, false};
   int written = 0;
-  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask, BuiltInStyle()) && FinishTables(); });
+  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask, style) && FinishTables(); });
   EXPECT_EQ(written, 1);
   return After(ReadFile(dir / "expected.asm"), 2);
 }

@@ -11,7 +11,6 @@
 #include <map>
 #include <string>
 
-#include "Settings.h"
 #include "TestSupport.h"
 #include "output/CreateFile.h"
 #include "output/PeriodDigits.h"
@@ -32,17 +31,15 @@ struct FixtureMask {
   }
 };
 
+// The tool's db tables: its default label and period.
+TableStyle DbTables(bool durable = true) { return {TableFormat::Db, "F_1477:\n", 0.0001, false, durable}; }
+
 // One table written and put in place, as a sweep of one does it.
 std::string Call(const fs::path& name, const ToneMask mask, int* result) {
-  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask, BuiltInStyle()) && FinishTables(); });
-}
-
-bool DefaultSettings() {
-  return std::string(LabelString) == "F_1477:\n" && Diskret == 0.0001;
+  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask, DbTables()) && FinishTables(); });
 }
 
 TEST(CreateFile, WritesTheTableByteForByte) {
-  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
   TempDir dir;
   FixtureMask fixture;
   int result = 0;
@@ -54,7 +51,6 @@ TEST(CreateFile, WritesTheTableByteForByte) {
 }
 
 TEST(CreateFile, ReplacesAnEarlierTableSilently) {
-  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
   TempDir dir;
   const fs::path name = dir / "1480.asm";
   WriteFile(name, std::string(5000, 'x'));
@@ -147,7 +143,6 @@ DiskState StateOf(const fs::path& dir) {
 // batch: the tables before it are in place, the ones after it never named
 // and their earlier files never deleted.
 TEST(CreateFile, BatchesEndAsOneByOne) {
-  if (!DefaultSettings()) GTEST_SKIP() << "built with another label or period";
   const unsigned count = TablesPerBatch + 44;
   struct Case {
     const char* what;
@@ -179,11 +174,11 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
     DiskState before[2], after[2];
     for (int durable = 0; durable < 2; ++durable) {
       TempDir dir;
-      TableStyle style = {TableFormat::Db, LabelString, Diskret, false, durable == 1};
+      const TableStyle style = DbTables(durable == 1);
       if (c.overEarlier) {
         ConsoleOf([&] {
           for (unsigned i = 0; i < count; ++i) ASSERT_EQ(CreateFile((dir / name(i)).c_str(), fixture.mask, style), 1);
-          ASSERT_EQ(FinishTables(), 1);
+          ASSERT_TRUE(FinishTables());
         });
       }
       c.setUp(dir.path());

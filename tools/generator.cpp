@@ -21,6 +21,7 @@
 #include "output/Formats.h"
 #include "output/Platform.h"
 #include "settings/Defaults.h"
+#include "settings/Numbers.h"
 
 namespace {
 
@@ -177,10 +178,10 @@ const char* CheckCInclude(const char* text, char (&include)[NameSize + 2]) {
 }
 
 const char* CheckAlign(const char* text, unsigned* align) {
-  std::uint16_t v = 0;
+  unsigned long v = 0;
   const char* const rule = "the alignment must be a power of two from 1 to 4096";
-  if (CheckFrequency(text, &v) != nullptr || v == 0 || v > 4096 || (v & (v - 1)) != 0) return rule;
-  *align = v;
+  if (ParseWhole(text, 4096, &v) != Whole::Ok || v == 0 || (v & (v - 1)) != 0) return rule;
+  *align = static_cast<unsigned>(v);
   return nullptr;
 }
 

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
   StartRun(false);
   for (long i = 0; i < tableCount; ++i) {
     ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(begFreq + i * Step), Diskret, mask);
+    CreateMask(static_cast<std::uint16_t>(begFreq + i * Step), Diskret, mask);
     PackTable(mask, tables[i]);
   }
   ResponseReport report;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mask/ClassifyVersions.h"
 #include "mask/RLC.h"
 
 #if TONETAB_X86_VECTORS

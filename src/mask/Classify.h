@@ -12,22 +12,7 @@
 // gets the unsure samples of bytes b and 64 + b, the earliest in bit 7.
 // Answers whether there are any. M must bound the error of the arithmetic
 // (see CreateMask.cpp); the unsure bits of mask are left to the caller.
-// Classify uses the fastest of the versions below that the processor runs;
-// each gives the same bytes.
+// Classify uses the fastest of its versions (mask/ClassifyVersions.h) that
+// the processor runs; each gives the same bytes.
 bool Classify(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
               std::uint8_t (&unsure)[HalfMaskSize]);
-
-bool ClassifyPortable(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
-                      std::uint8_t (&unsure)[HalfMaskSize]);
-#if defined(__GNUC__) && defined(__x86_64__)
-#define TONETAB_X86_VECTORS 1
-// Two samples at a time (SSE2, on every x86-64), and four (AVX2: only where
-// CpuHasAvx2()).
-bool ClassifySse2(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
-                  std::uint8_t (&unsure)[HalfMaskSize]);
-bool ClassifyAvx2(const double (&t)[HalfSamples], double f, double M, ToneMask mask,
-                  std::uint8_t (&unsure)[HalfMaskSize]);
-bool CpuHasAvx2();
-#else
-#define TONETAB_X86_VECTORS 0
-#endif

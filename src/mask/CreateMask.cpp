@@ -1,6 +1,5 @@
 #include "mask/CreateMask.h"
 
-#include "Settings.h"
 #include "mask/Classify.h"
 #include "mask/ExactBits.h"
 #include "mask/Phase.h"
@@ -41,9 +40,9 @@ constexpr double FastLimit = 0x1p40;
 
 }  // namespace
 
-void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask, MaskStats* stats) {
+void CreateMask(std::uint16_t frq, double Diskret, ToneMask mask, MaskStats* stats) {
   double t[HalfSamples];
-  SampleTimes(period, t);
+  SampleTimes(Diskret, t);
   const double f = frq;
   const double U = f * t[HalfSamples - 1];
   std::uint8_t unsure[HalfMaskSize];
@@ -73,5 +72,3 @@ void CreateMaskAt(std::uint16_t frq, double period, ToneMask mask, MaskStats* st
     stats->libmDecided += libmDecided;
   }
 }
-
-void CreateMask(std::uint16_t frq, ToneMask mask) { CreateMaskAt(frq, Diskret, mask); }

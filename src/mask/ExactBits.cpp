@@ -1,8 +1,8 @@
 #include "mask/ExactBits.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "mask/DoubleBits.h"
 #include "mask/Phase.h"
 
 namespace {
@@ -91,14 +91,10 @@ Turns ToTurns(std::uint64_t M, int E) {
 std::uint8_t ExactBits(double x, unsigned* libmDecided) {
   // Below 2^-7 < 0.009: sin x <= x < 0.009, cos x >= 1 - x^2/2 > 0.009.
   if (x < 0x1p-7) return 2;
-  std::uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t M = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int E = biased - 1075;
-  // (E is at most 971, so the window ends by bit 1,163 of the table.)
+  // (x is normal; E is at most 971, so the window ends by bit 1,163 of the table.)
   static_assert(971 + 1 + 192 <= InvTwoPiBits, "1/(2pi) table too short for the largest double");
-  const Turns t = ToTurns(M, E);
+  const DoubleParts parts = SplitDouble(x);
+  const Turns t = ToTurns(parts.M, parts.E);
   if (Near(t, SinLo) || Near(t, SinHi) || Near(t, CosHi) || Near(t, CosLo)) {
     if (libmDecided != nullptr) ++*libmDecided;
     return static_cast<std::uint8_t>((std::sin(x) > Precision ? 1 : 0) | (std::cos(x) > Precision ? 2 : 0));

@@ -1,8 +1,8 @@
 #include "mask/Extended.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "mask/DoubleBits.h"
 #include "mask/Phase.h"
 
 namespace {
@@ -98,21 +98,6 @@ Ext Round64(U128 v, int e) {
   return {m, e + s};
 }
 
-// A finite non-negative double as M * 2^E, M < 2^53.
-void Split(double d, std::uint64_t* M, int* E) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) {
-    *M = frac;
-    *E = -1074;
-  } else {
-    *M = frac | (std::uint64_t{1} << 52);
-    *E = biased - 1075;
-  }
-}
-
 // m * 2^e rounded once to double, to nearest, ties to even, subnormal
 // results included.
 double ToDouble(Ext x) {
@@ -121,22 +106,19 @@ double ToDouble(Ext x) {
   int lsb = x.e + 63 - 52;
   if (lsb < -1074) lsb = -1074;
   const int s = lsb - x.e;  // bits of m to drop, at least 11
+  // (So q is at most 2^53 and never carries.)
   bool carry = false;
   const std::uint64_t q = ShiftRound({0, x.m}, s, &carry);
-  if (carry) return std::ldexp(1.0, lsb + 64);
   return std::ldexp(static_cast<double>(q), lsb);
 }
 
 }  // namespace
 
 double ExtendedPhase(std::uint16_t frq, double currentTime) {
-  std::uint64_t mPi, mT;
-  int ePi, eT;
-  Split(PI, &mPi, &ePi);
-  Split(currentTime, &mT, &eT);
-  if (frq == 0 || mT == 0) return 0.0;
+  const DoubleParts pi = SplitDouble(PI), t = SplitDouble(currentTime);
+  if (frq == 0 || t.M == 0) return 0.0;
   // 2.0 * PI is exact: PI's significand, the exponent one higher.
-  const Ext frqTwoPi = Round64(Mul64(frq, mPi), ePi + 1);
-  const Ext x = Round64(Mul64(frqTwoPi.m, mT), frqTwoPi.e + eT);
+  const Ext frqTwoPi = Round64(Mul64(frq, pi.M), pi.E + 1);
+  const Ext x = Round64(Mul64(frqTwoPi.m, t.M), frqTwoPi.e + t.E);
   return ToDouble(x);
 }

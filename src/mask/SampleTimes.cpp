@@ -1,7 +1,8 @@
 #include "mask/SampleTimes.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "mask/DoubleBits.h"
 
 // Why the shortcut is exact. Let x = t[k] >= period = p > 0 lie in a binade
 // whose grid (the spacing of its doubles) is g, ending at B (a power of 2;
@@ -15,46 +16,27 @@
 // (multiples of g not above B). Ties and binades too close to the top of the
 // double range are summed one by one.
 
-namespace {
-
-std::uint64_t Bits(double d) {
-  std::uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
-
-// 2^e for -1074 <= e <= 1023.
-double PowerOfTwo(int e) {
-  const std::uint64_t b = e >= -1022 ? static_cast<std::uint64_t>(e + 1023) << 52 : std::uint64_t{1} << (e + 1074);
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
-}
-
-}  // namespace
-
 void SampleTimes(double period, double (&t)[HalfSamples]) {
   double currentTime = 0;
   t[0] = currentTime;
-  const std::uint64_t pBits = Bits(period);
-  const int pBiased = static_cast<int>((pBits >> 52) & 0x7FF);
-  // period = mP * 2^eP, mP a whole number below 2^53.
-  const std::uint64_t mP = (pBits & ((std::uint64_t{1} << 52) - 1)) | (pBiased > 0 ? std::uint64_t{1} << 52 : 0);
-  const int eP = (pBiased > 0 ? pBiased : 1) - 1075;
+  // period = mP * 2^eP.
+  const DoubleParts p = SplitDouble(period);
+  const std::uint64_t mP = p.M;
+  const int eP = p.E;
   int k = 0;
   while (k + 1 < HalfSamples) {
-    const std::uint64_t xBits = Bits(currentTime);
-    const int biased = static_cast<int>((xBits >> 52) & 0x7FF);
     // The grid of currentTime's binade is 2^gridExp; in its units the
     // binade ends at 2^53, currentTime is x, and the period mP / 2^shift.
-    const int gridExp = (biased > 0 ? biased : 1) - 1075;
+    const DoubleParts now = SplitDouble(currentTime);
+    const std::uint64_t x = now.M;
+    const int gridExp = now.E;
     const int shift = gridExp - eP;
-    if (k == 0 || biased >= 2000 || mP == 0 || shift < 0 || shift > 62) {
+    // (gridExp 925 on: binades too close to the top of the double range.)
+    if (k == 0 || gridExp >= 925 || mP == 0 || shift < 0 || shift > 62) {
       currentTime = currentTime + period;
       t[++k] = currentTime;
       continue;
     }
-    const std::uint64_t x = (xBits & ((std::uint64_t{1} << 52) - 1)) | (biased > 0 ? std::uint64_t{1} << 52 : 0);
     const std::uint64_t rest = shift > 0 ? mP & ((std::uint64_t{1} << shift) - 1) : 0;
     const std::uint64_t half = shift > 0 ? std::uint64_t{1} << (shift - 1) : 1;
     const std::uint64_t d = (mP >> shift) + (shift > 0 && rest > half ? 1 : 0);

@@ -87,14 +87,14 @@ bool SameDirectory(const char* a, const char* b) {
 
 // Makes the names placed so far stable. On failure the last table placed
 // goes again, and the reason is printed with its name.
-std::uint8_t SyncNames() {
-  if (!namesUnsynced) return 1;
+bool SyncNames() {
+  if (!namesUnsynced) return true;
   namesUnsynced = false;
-  if (SyncDirectory(unsyncedName) == 0) return 1;
+  if (SyncDirectory(unsyncedName) == 0) return true;
   bool readOnly = false;
   DeleteTable(unsyncedName, &readOnly);
   ConsolePrintText(Err_WriteFile.s(), unsyncedName);
-  return 0;
+  return false;
 }
 
 // After a failure the run stops; the tables placed before it stay, their
@@ -105,18 +105,18 @@ void StopHere() {
 }
 
 // Puts the pending table fName in place: the earlier file of the name is
-// deleted first, then the table gets the name. Answers 1, or 0 after
+// deleted first, then the table gets the name. Answers true, or false after
 // printing why not (the table is then discarded).
-std::uint8_t PlaceTable(NewTable& cfDST, const char* fName, int openError, bool written, bool durable) {
+bool PlaceTable(NewTable& cfDST, const char* fName, int openError, bool written, bool durable) {
   if (cfDST.kept && written) {
     NewTableDiscard(cfDST);
-    return 1;
+    return true;
   }
   if (written && lastNameWasFree && !cfDST.kept) {
     const Placed placed = NewTablePlace(cfDST, fName, durable);
     if (placed == Placed::Yes) {
       ReportDeletion(fName, ENOENT);
-      return 1;
+      return true;
     }
     written = placed != Placed::WriteFailed;
   }
@@ -130,12 +130,12 @@ std::uint8_t PlaceTable(NewTable& cfDST, const char* fName, int openError, bool 
   if (readOnly || openError != 0) {
     NewTableDiscard(cfDST);
     ConsolePrintText(Err_OpenFile.s(), fName);
-    return 0;
+    return false;
   }
   if (!written) {
     NewTableDiscard(cfDST);
     ConsolePrintText(Err_WriteFile.s(), fName);
-    return 0;
+    return false;
   }
   // Whatever still stands at the name could not be deleted: it is never
   // replaced.
@@ -146,17 +146,17 @@ std::uint8_t PlaceTable(NewTable& cfDST, const char* fName, int openError, bool 
       ReportRefused(fName);
     else
       ConsolePrintText(placed == Placed::NameTaken ? Err_OpenFile.s() : Err_WriteFile.s(), fName);
-    return 0;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 // Makes the pending tables stable (with durability), then places them in
 // order, up to the first that fails; the ones after it are dropped.
-std::uint8_t PlaceBatch() {
+bool PlaceBatch() {
   const std::size_t n = batch.count;
   batch.count = 0;
-  if (n == 0) return 1;
+  if (n == 0) return true;
   const bool lastFailed = batch.openError[n - 1] != 0 || !batch.written[n - 1];
   const std::size_t good = lastFailed ? n - 1 : n;
   std::size_t stable = good;
@@ -164,7 +164,7 @@ std::uint8_t PlaceBatch() {
     // Names placed in another directory are made stable first.
     if (namesUnsynced && !SameDirectory(unsyncedName, batch.names[0]) && !SyncNames()) {
       for (std::size_t i = 0; i < n; ++i) NewTableDiscard(batch.files[i]);
-      return 0;
+      return false;
     }
     int error = 0;
     stable = NewTablesSync(batch.names[0], batch.files, good, &error);
@@ -174,25 +174,25 @@ std::uint8_t PlaceBatch() {
     if (!PlaceTable(batch.files[i], batch.names[i], batch.openError[i], written, batch.durable)) {
       for (std::size_t j = i + 1; j < n; ++j) NewTableDiscard(batch.files[j]);
       StopHere();
-      return 0;
+      return false;
     }
     if (batch.durable) {
       std::memcpy(unsyncedName, batch.names[i], sizeof unsyncedName);
       namesUnsynced = true;
     }
   }
-  return 1;
+  return true;
 }
 
 // Adds the table fName (its file already in batch.files[batch.count]) to
 // the batch; a failed one, or one that fills the batch, puts it in place.
-std::uint8_t Pend(const char* fName, int openError, bool written) {
+bool Pend(const char* fName, int openError, bool written) {
   const std::size_t i = batch.count++;
   std::memcpy(batch.names[i], fName, NameSize);
   batch.openError[i] = openError;
   batch.written[i] = written;
   if (openError != 0 || !written || batch.count == batch.capacity) return PlaceBatch();
-  return 1;
+  return true;
 }
 
 // Writes the len bytes at bytes (borrowed) as the file fName, as the style says.
@@ -274,7 +274,4 @@ std::uint8_t CreateTextFile(const char* NameFile, const char* bytes, std::size_t
   return WriteBytes(fName, bytes, len, style);
 }
 
-std::uint8_t FinishTables() {
-  if (!PlaceBatch()) return 0;
-  return SyncNames();
-}
+bool FinishTables() { return PlaceBatch() && SyncNames(); }

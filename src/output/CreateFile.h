@@ -43,7 +43,8 @@ std::uint8_t CreateTextFile(const char* NameFile, const char* bytes, std::size_t
 
 // Puts every pending table in place (as CreateFile does for a full batch)
 // and, with durability, makes the names of the tables placed stable (their
-// directory synced). Answers 1, or 0 after printing why not: a pending table
-// that failed, or names that could not be made stable (then "Ошибка записи
-// файла NAME" with the last table placed, which is removed again).
-std::uint8_t FinishTables();
+// directory synced). Answers true, or false after printing why not: a
+// pending table that failed, or names that could not be made stable (then
+// "Ошибка записи файла NAME" with the last table placed, which is removed
+// again).
+bool FinishTables();

@@ -11,27 +11,20 @@
 
 #include <cstddef>
 
+#include "settings/Cp866.h"
+#include "settings/Utf8.h"
+
 template <std::size_t N>
 struct EncodedText {
   char s[N] = {};
   bool ok = true;
-  constexpr const char* c_str() const { return s; }
 };
 
 namespace encoding_detail {
 
-// Code page 866 byte of a Unicode code point, or 0 when it has none here.
-constexpr unsigned char Cp866Byte(unsigned long cp) {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);
-  if (cp >= 0x410 && cp <= 0x43F) return static_cast<unsigned char>(0x80 + (cp - 0x410));  // А..п
-  if (cp >= 0x440 && cp <= 0x44F) return static_cast<unsigned char>(0xE0 + (cp - 0x440));  // р..я
-  if (cp == 0x401) return 0xF0;                                                             // Ё
-  if (cp == 0x451) return 0xF1;                                                             // ё
-  return 0;
-}
-
 // Every byte of a text, with each "\n" doubled to CR LF; to866 also decodes
-// UTF-8 and encodes each code point in code page 866.
+// UTF-8 and encodes each code point in code page 866 ('?' for what has no
+// byte there or is no UTF-8, and then ok is false).
 template <std::size_t N, typename CharT>
 constexpr EncodedText<2 * N> Convert(const CharT (&text)[N], bool to866) {
   EncodedText<2 * N> out;
@@ -49,18 +42,11 @@ constexpr EncodedText<2 * N> Convert(const CharT (&text)[N], bool to866) {
       ++i;
       continue;
     }
-    // Two-byte UTF-8 sequence: all the Cyrillic letters code page 866 has.
-    const unsigned char b2 = i + 2 < N ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if ((b & 0xE0) != 0xC0 || (b2 & 0xC0) != 0x80) {
-      out.ok = false;
-      out.s[o++] = '?';
-      ++i;
-      continue;
-    }
-    const unsigned char c = Cp866Byte(((b & 0x1Fu) << 6) | (b2 & 0x3Fu));
-    if (c == 0) out.ok = false;
-    out.s[o++] = c ? static_cast<char>(c) : '?';
-    i += 2;
+    const Utf8Char c = DecodeUtf8(text + i);
+    const int byte = c.ok ? Cp866OfCodePoint(c.cp) : -1;
+    if (byte < 0) out.ok = false;
+    out.s[o++] = byte < 0 ? '?' : static_cast<char>(byte);
+    i += static_cast<std::size_t>(c.length);
   }
   out.s[o] = 0;
   return out;

@@ -1,40 +1,11 @@
 #include "response/InputRange.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "Limits.h"
+#include "settings/Numbers.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether text is digits [. digits] [e|E [+|-] digits] with a digit before
-// the exponent, and its value a finite double (not one rounded to 0 from a
-// nonzero text).
-bool Decimal(const char* text, double* value) {
-  const char* p = text;
-  int digits = 0;
-  for (; IsDigit(*p); ++p) ++digits;
-  if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) ++digits;
-  }
-  if (digits == 0) return false;
-  if (*p == 'e' || *p == 'E') {
-    ++p;
-    if (*p == '+' || *p == '-') ++p;
-    if (!IsDigit(*p)) return false;
-    while (IsDigit(*p)) ++p;
-  }
-  if (*p != 0) return false;
-  double d = 0;
-  const std::from_chars_result r = std::from_chars(text, p, d, std::chars_format::general);
-  // Out of the double's range either way (1e400, 1e-400) is refused.
-  if (r.ec != std::errc() || r.ptr != p || !std::isfinite(d)) return false;
-  *value = d;
-  return true;
-}
 
 // The largest of 1, 2 or 5 times a power of ten not above x.
 double NiceBelow(double x) {
@@ -49,13 +20,14 @@ double NiceBelow(double x) {
 }  // namespace
 
 const char* CheckInputFrequency(const char* text, double* value) {
-  return Decimal(text, value) ? nullptr
+  return ParseDecimal(text, value) == Decimal::Ok ? nullptr
                               : "an input frequency must be a decimal number of Hz such as 1480, 1421.5 or 1.5e3";
 }
 
 const char* CheckInputStep(const char* text, double* value) {
   double v = 0;
-  if (!Decimal(text, &v)) return "the input step must be a decimal number of Hz such as 0.1, 2 or 5e-2";
+  if (ParseDecimal(text, &v) != Decimal::Ok)
+    return "the input step must be a decimal number of Hz such as 0.1, 2 or 5e-2";
   if (!(v > 0)) return "the input step must be above 0 Hz, or the inputs never move on";
   *value = v;
   return nullptr;
@@ -64,15 +36,9 @@ const char* CheckInputStep(const char* text, double* value) {
 const char* CheckPhases(const char* text, int* value) {
   const char* const rule = "the input phases must be a whole number from 1 to 64";
   static_assert(ResponsePhasesMax == 64, "the rule's text names the limit");
-  int v = 0;
-  if (*text == 0) return rule;
-  for (const char* p = text; *p != 0; ++p) {
-    if (!IsDigit(*p)) return rule;
-    v = v * 10 + (*p - '0');
-    if (v > ResponsePhasesMax) return rule;
-  }
-  if (v < 1) return rule;
-  *value = v;
+  unsigned long v = 0;
+  if (ParseWhole(text, ResponsePhasesMax, &v) != Whole::Ok || v < 1) return rule;
+  *value = static_cast<int>(v);
   return nullptr;
 }
 

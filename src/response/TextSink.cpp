@@ -42,8 +42,6 @@ void SinkFixed(TextSink& sink, double value, int decimals) {
 
 void SinkNumber(TextSink& sink, double value) { SinkPrintf(sink, "%.10g", value == 0 ? 0.0 : value); }
 
-void SinkLong(TextSink& sink, long value) { SinkPrintf(sink, "%ld", value); }
-
 void SinkPrintf(TextSink& sink, const char* format, ...) {
   char text[256];
   va_list args;

@@ -30,7 +30,6 @@ void SinkXml(TextSink& sink, const char* s);
 void SinkFixed(TextSink& sink, double value, int decimals);
 // Appends value in the shortest of %.10g (1421.4, 0.0001, 2.5e-05).
 void SinkNumber(TextSink& sink, double value);
-void SinkLong(TextSink& sink, long value);
 // Appends format (printf's) with its arguments; at most 255 bytes of it.
 void SinkPrintf(TextSink& sink, const char* format, ...) TONETAB_PRINTF_LIKE;
 // Hands on what is buffered. Answers false when anything could not be taken.

@@ -12,7 +12,7 @@ inline std::vector<PackedTable> TablesOf(double period, int beg, int end, int st
   std::vector<PackedTable> tables;
   for (int f = beg; f <= end; f += step) {
     ToneMask mask;
-    CreateMaskAt(static_cast<std::uint16_t>(f), period, mask);
+    CreateMask(static_cast<std::uint16_t>(f), period, mask);
     tables.emplace_back();
     PackTable(mask, tables.back());
   }

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "Settings.h"
-#include "output/TableFormat.h"
 #include "mask/CreateMask.h"
 #include "output/Console.h"
 #include "output/TableText.h"
@@ -92,9 +91,6 @@ inline const std::string PeriodHead =
     ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
 // " мкс" in code page 866: the period line after its digits, without CR LF.
 inline const std::string PeriodTail = " \xAC\xAA\xE1";
-
-// The tables the tool writes by itself: its built-in label, period and durability.
-inline TableStyle BuiltInStyle() { return {TableFormat::Db, LabelString, Diskret, false, Durable}; }
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the tool did not exit normally
@@ -186,7 +182,7 @@ inline std::string DefaultTable(std::uint16_t frq) {
   char head[LabelMax + LineSize];
   const std::size_t headLen = TableHead("F_1477:\n", 0.0001, head);
   ToneMask mask;
-  CreateMaskAt(frq, 0.0001, mask);
+  CreateMask(frq, 0.0001, mask);
   char table[TableSize];
   return std::string(table, TableText(head, headLen, mask, table));
 }
