@@ -58,9 +58,8 @@ void BM_CreateFile(benchmark::State& state) {
   // An earlier file to delete, so that nothing is printed.
   if (std::FILE* f = std::fopen(name.c_str(), "wb")) std::fclose(f);
   TableStyle plain = {TableFormat::Db, LabelString, Diskret, false, false};
-  UseTableStyle(plain);
   for (auto _ : state) {
-    if (!CreateFile(name.c_str(), mask)) state.SkipWithError("cannot write the table");
+    if (!CreateFile(name.c_str(), mask, plain)) state.SkipWithError("cannot write the table");
   }
   unlink(name.c_str());
   rmdir(dir);

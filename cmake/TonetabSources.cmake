@@ -5,6 +5,7 @@
 # (TonetabHostBuild.cmake) both read it.
 set(TONETAB_CORE_SOURCES
   src/Run.cpp
+  src/SetIndex.cpp
   src/SettingsCheck.cpp
   src/Sweep.cpp
   src/TableName.cpp
@@ -41,8 +42,9 @@ set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.
 set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})
-# (The checks of settings given as text serve the generator only.)
-list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp)
+# (The checks of settings given as text and the sets' indexes serve the
+# generator only.)
+list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp src/SetIndex.cpp)
 list(APPEND TONETAB_DOS_SOURCES
   src/main.cpp
   src/output/PlatformDos.cpp

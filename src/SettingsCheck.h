@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Limits.h"
+#include "settings/Defaults.h"
 
 // A frequency or a step: a whole number from 0 to 65535 (leading zeros allowed).
 const char* CheckFrequency(const char* text, std::uint16_t* value);
@@ -43,7 +44,7 @@ struct SweepTexts {
 };
 // The tool's built-in sweep as text: what the programs take when a setting
 // is not given.
-inline constexpr SweepTexts BuiltInSweepTexts = {"1480", "1550", "1", "0.0001"};
+inline constexpr SweepTexts BuiltInSweepTexts = {defaults::BegFreq, defaults::EndFreq, defaults::Step, defaults::Diskret};
 struct SweepNumbers {
   std::uint16_t begFreq = 0;
   std::uint16_t endFreq = 0;

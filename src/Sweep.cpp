@@ -7,7 +7,9 @@
 #include "mask/CreateMask.h"
 #include "output/Console.h"
 #include "output/CreateFile.h"
+#include "output/Formats.h"
 #include "output/Messages.h"
+#include "output/Platform.h"
 
 bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, char* out, std::size_t size) {
   char buffer[6];
@@ -27,24 +29,48 @@ bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, 
   return true;
 }
 
-int Sweep(const SweepSettings& s) {
-  TableStyle style = {s.format, s.LabelString, s.Diskret, s.keepUnchanged, s.durable};
-  UseTableStyle(style);
+int SweepTables(const SweepSettings& s) {
+  TableStyle style = s.tables;
+  style.label = s.LabelString;
+  style.period = s.Diskret;
   char label[LabelMax + 1];
   ToneMask mask;
-  char fName[NameSize];
+  char fName[NameSize], header[NameSize];
   for (std::uint16_t Freq = s.begFreq; Freq <= s.endFreq; Freq = static_cast<std::uint16_t>(Freq + s.Step)) {
     CreateMaskAt(Freq, s.Diskret, mask);
-    MakeTableName(fName, s.StartPath, Freq, TableExtension(s.format));
+    MakeTableName(fName, s.StartPath, Freq, TableExtension(style.format));
     if (s.freqMark != nullptr) {
       // A label that does not fit is cut; the settings are checked so that it fits.
       LabelForFrequency(s.LabelString, s.freqMark, Freq, label, sizeof label);
       style.label = label;
-      UseTableStyle(style);
     }
-    if (!CreateFile(fName, mask)) return 5;
+    if (style.format == TableFormat::C) {
+      // The declaration header first; the definition includes it by its
+      // name within the directory.
+      MakeTableName(header, s.StartPath, Freq, CHeaderExtension);
+      style.cHeader = header + DirectoryLength(header);
+      char text[TableSize];
+      const std::size_t len = FormatCDeclaration(style, text);
+      if (len == TableHeadFailed) {
+        // (The settings are checked so that it fits.)
+        FinishTables();
+        ConsolePrintText(Err_WriteFile.s(), header);
+        return 5;
+      }
+      if (!CreateTextFile(header, text, len, style)) return 5;
+    }
+    if (!CreateFile(fName, mask, style)) return 5;
   }
-  if (!FinishTables()) return 5;
-  ConsolePuts(Msg_Done.s());
   return 0;
+}
+
+int FinishSweep(const SweepSettings& s) {
+  if (!FinishTables()) return 5;
+  if (!s.tables.quiet) ConsolePuts(Msg_Done.s());
+  return 0;
+}
+
+int Sweep(const SweepSettings& s) {
+  const int status = SweepTables(s);
+  return status != 0 ? status : FinishSweep(s);
 }

@@ -18,17 +18,23 @@ struct SweepSettings {
   // table's frequency in decimal.
   const char* LabelString = "";
   const char* freqMark = nullptr;
-  TableFormat format = TableFormat::Db;
-  bool keepUnchanged = false;  // tables whose files already hold their bytes are left as they are
-  bool durable = true;         // each table stable before it is named, every name before "О.К."
+  // The tables' form, placement, durability (each table stable before it
+  // is named, every name before "О.К."), and whether the console tells
+  // more than errors; its label and period are the sweep's own.
+  TableStyle tables;
 };
 
 // For Freq = begFreq, begFreq + Step, ... up to endFreq: the mask of Freq,
 // its name (StartPath, the digits, the format's extension) and its table
-// file; then, once every table is in place (with durable, on stable storage,
-// names too), "О.К." on the console. Answers 0, or 5 at once when a table
-// could not be produced (CreateFile has said why; the rest is not done).
+// file (for C the declaration header first, then the definition); then,
+// once every table is in place (with durable, on stable storage, names too),
+// "О.К." on the console (not when quiet). Answers 0, or 5 at once when a
+// table could not be produced (CreateFile has said why; the rest is not
+// done). Sweep is SweepTables and then FinishSweep, between which a
+// program may add files of its own (CreateTextFile).
 int Sweep(const SweepSettings& settings);
+int SweepTables(const SweepSettings& settings);
+int FinishSweep(const SweepSettings& settings);
 
 // Writes into out (borrowed, size bytes) label with every occurrence of mark
 // replaced by the decimal digits of Freq. Answers false when it does not fit.

@@ -20,6 +20,6 @@ int main() {
   builtIn.Diskret = Diskret;
   builtIn.StartPath = StartPath;
   builtIn.LabelString = LabelString;
-  builtIn.durable = Durable;
+  builtIn.tables.durable = Durable;
   return EndRun(Sweep(builtIn));
 }

@@ -1,6 +1,6 @@
 // tonetab-generate run in a temporary directory: the tool's own tables from
 // the defaults, any set from its arguments, tables left alone when their
-// bytes are already there.
+// bytes are already there, the command line a Makefile expects.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,7 +26,9 @@ struct stat StatOf(const fs::path& p) {
 TEST(Generator, DefaultsAreTheToolsOwnSweep) {
   TempDir tool, generator;
   const RunResult byTool = RunTool(tool.path(), TONETAB_EXE);
-  const RunResult byGenerator = RunTool(generator.path(), TONETAB_GENERATOR_EXE);
+  // (The generator's console is UTF-8 unless asked.)
+  const RunResult byGenerator =
+      RunTool(generator.path(), TONETAB_GENERATOR_EXE, "", "", "--console-encoding cp866");
   if (!DefaultSweep()) GTEST_SKIP() << "the tool was built with other settings";
   EXPECT_EQ(byGenerator.status, 0);
   EXPECT_EQ(byGenerator.console, byTool.console);
@@ -37,7 +39,7 @@ TEST(Generator, DefaultsAreTheToolsOwnSweep) {
 TEST(Generator, EachTableItsOwnLabel) {
   TempDir dir;
   const RunResult run = RunGenerator(dir, "--beg-freq 1000 --end-freq 1010 --step 5 --format gas"
-                                         " --label 'T@FREQ@: /* Ж */\\n' --freq-mark @FREQ@");
+                                         " --label 'T@FREQ@: /* Ж */\\n'");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"1000.s", "1005.s", "1010.s"}));
   // The label in code page 866, its line end LF as the rest of the GNU as form.
@@ -47,7 +49,7 @@ TEST(Generator, EachTableItsOwnLabel) {
 
 TEST(Generator, UnchangedTablesAreLeftAlone) {
   TempDir dir;
-  const std::string args = "--beg-freq 1480 --end-freq 1482 --keep-unchanged";
+  const std::string args = "--beg-freq 1480 --end-freq 1482 --keep-unchanged --console-encoding cp866";
   ASSERT_EQ(RunGenerator(dir, args).status, 0);
   const struct stat before = StatOf(dir / "1481.asm");
   // One table changed by hand, one made read-only with its right bytes.
@@ -83,7 +85,37 @@ TEST(Generator, RefusedArgumentsWriteNothing) {
       {"--format c --label 'T@F@:' --freq-mark @F@ --end-freq 1480", nullptr},
       {"--label \"$(printf 'x\\377')\"", "tonetab-generate: --label = \"x\\xff\" is refused: the label goes into tables in code "
                            "page 866, which has no bytes \\xFF (not UTF-8)"},
-      {"--freq-mark ''", "tonetab-generate: --freq-mark = \"\" is refused: the mark must not be empty"},
+      {"--freq-mark '' --end-freq 1480", nullptr},
+      {"--beg-freq 2000 --end-freq 1000",
+       "tonetab-generate: --end-freq = \"1000\" is refused: it is below --beg-freq = \"2000\": the set would hold no "
+       "table"},
+      {"--list --step 0", "tonetab-generate: --step = \"0\" is refused"},
+      // The placement options, each for its forms only.
+      {"--c-attributes PROGMEM", "tonetab-generate: --c-attributes = \"PROGMEM\" is refused: it applies to --format c only"},
+      {"--c-include x.h --format gas", "tonetab-generate: --c-include = \"x.h\" is refused: it applies to --format c"},
+      {"--section .t", "tonetab-generate: --section = \".t\" is refused: it applies to --format gas and c only"},
+      {"--align 4 --format bin", "tonetab-generate: --align = \"4\" is refused: it applies to --format gas and c"},
+      {"--global on --format c --label 'T@FREQ@:'", "tonetab-generate: --global = \"on\" is refused: it applies to --format gas"},
+      {"--format c --label 'T@FREQ@:' --c-attributes 'a;b'", "tonetab-generate: --c-attributes = \"a;b\" is refused: the attributes must not hold ;"},
+      {"--format c --label 'T@FREQ@:' --c-attributes '{'", "tonetab-generate: --c-attributes = \"{\" is refused"},
+      {"--format c --label 'T@FREQ@:' --c-attributes 'x /* y'", "tonetab-generate: --c-attributes = \"x /* y\" is refused"},
+      {"--format c --label 'T@FREQ@:' --c-attributes '#x'", "tonetab-generate: --c-attributes = \"#x\" is refused"},
+      {"--format c --label 'T@FREQ@:' --c-attributes \"$(printf 'a\\tb')\"", "tonetab-generate: --c-attributes = \"a\tb\" is refused: the attributes must be printable"},
+      {"--format c --label 'T@FREQ@:' --c-include 'a b.h'", "tonetab-generate: --c-include = \"a b.h\" is refused: the header must be a plain path"},
+      {"--format c --label 'T@FREQ@:' --c-include '<x.h'", "tonetab-generate: --c-include = \"<x.h\" is refused"},
+      {"--format c --label 'T@FREQ@:' --c-include '\"x.h\"' --c-attributes PROGMEM --section .progmem.data --align 2 --end-freq 1481", nullptr},
+      {"--format gas --section 'a b'", "tonetab-generate: --section = \"a b\" is refused: the section name must be"},
+      {"--format gas --section .aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "tonetab-generate: --section = \".aaa"},
+      {"--format gas --align 3", "tonetab-generate: --align = \"3\" is refused: the alignment must be a power of two"},
+      {"--format gas --align 8192", "tonetab-generate: --align = \"8192\" is refused: the alignment must be"},
+      {"--format gas --align 0", "tonetab-generate: --align = \"0\" is refused"},
+      {"--format gas --global yes", "tonetab-generate: --global = \"yes\" is refused: the value must be on or off"},
+      {"--index 9x", "tonetab-generate: --index = \"9x\" is refused: the set's name must be a C identifier"},
+      {"--index a-b", "tonetab-generate: --index = \"a-b\" is refused"},
+      // Tables other objects see must have symbols of their own.
+      {"--format c --label 'T:'", "tonetab-generate: --label = \"T:\" is refused: every table of the set would have the same symbol"},
+      {"--format gas --global on --label 'T:\\n'", "tonetab-generate: --label = \"T:\\n\" is refused: every table"},
+      {"--format gas --index s --label '; x\\nT@FREQ@:'", "tonetab-generate: --index = \"s\" is refused: it takes a label of the form NAME:"},
       {"--beg-freq", "tonetab-generate: no value after: --beg-freq"},
       {"extra", "tonetab-generate: unknown argument: extra"},
   };
@@ -101,6 +133,80 @@ TEST(Generator, RefusedArgumentsWriteNothing) {
     EXPECT_EQ(errors.rfind(c.message, 0), 0u) << c.args << ": " << run.errors;
     EXPECT_EQ(run.console, "") << c.args;
     EXPECT_TRUE(Names(dir.path()).empty()) << c.args;
+  }
+}
+
+// UTF-8 "О.К." with CR LF, and the report of a name found free.
+const std::string DoneUtf8 = "\xD0\x9E.\xD0\x9A.\r\n";
+std::string FreeUtf8(const std::string& name) {
+  return "\r\nDeleting:\t" + name + "\r\nFile not found or no such file or directory\r\n";
+}
+
+TEST(Generator, CommandLineAsABuildExpects) {
+  const struct {
+    const char* what;
+    const char* args;
+    std::string console;              // all of standard output ("" where help is the test)
+    std::set<std::string> files;      // what the run leaves in its directory
+  } cases[] = {
+      {"version", "--version", "tonetab-generate " TONETAB_VERSION "\n", {}},
+      {"list: the tables, then the index, nothing written",
+       "--list --beg-freq 1000 --end-freq 1010 --step 5 --format c --label T@FREQ@: --index s --start-path t_",
+       "t_1000.h\nt_1000.c\nt_1005.h\nt_1005.c\nt_1010.h\nt_1010.c\nt_index.h\nt_index.c\n",
+       {}},
+      {"list of a gas set", "--list --beg-freq 7 --end-freq 8 --format gas --label T@FREQ@: --index s",
+       "7.s\n8.s\nindex.h\nindex.s\n", {}},
+      {"quiet: nothing but errors", "--quiet --beg-freq 1000 --end-freq 1001", "", {"1000.asm", "1001.asm"}},
+      {"a UTF-8 console by default", "--beg-freq 1000 --end-freq 1000", FreeUtf8("1000.asm") + DoneUtf8,
+       {"1000.asm"}},
+      {"an index in every form", "--quiet --beg-freq 1000 --end-freq 1000 --format bin --index s", "",
+       {"1000.bin", "index.h"}},
+      {"C: a header and a definition per table", "--quiet --end-freq 1481 --format c --label T@FREQ@: --index s", "",
+       {"1480.h", "1480.c", "1481.h", "1481.c", "index.h", "index.c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const RunResult run = RunGenerator(dir, c.args);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(Names(dir.path()), c.files);
+  }
+}
+
+TEST(Generator, HelpSaysEveryOptionAndItsDefault) {
+  for (const char* ask : {"--help", "-h"}) {
+    TempDir dir;
+    const RunResult run = RunGenerator(dir, ask);
+    EXPECT_EQ(run.status, 0) << ask;
+    EXPECT_TRUE(Names(dir.path()).empty());
+    const char* const lines[] = {
+        "  --beg-freq N ", "(default 1480)", "  --end-freq N ", "(default 1550)", "  --step N ", "(default 1)",
+        "  --diskret SECONDS ", "(default 0.0001)", "  --start-path PREFIX ", "  --label TEXT ",
+        "(default F_1477:\\n)", "  --freq-mark TEXT ", "(default @FREQ@)", "  --format db|gas|c|bin ",
+        "  --console-encoding cp866|utf-8 ", "(default utf-8)", "  --durable on|off ", "(default off)",
+        "  --keep-unchanged ", "  --c-attributes TEXT ", "  --c-include HEADER ", "  --section NAME ",
+        "  --align N ", "  --global on|off ", "  --index SET ", "  --list ", "  --quiet ", "  --version ",
+    };
+    for (const char* line : lines) EXPECT_NE(run.console.find(line), std::string::npos) << ask << ": " << line;
+  }
+}
+
+TEST(Generator, LabelMarkedByDefault) {
+  const struct {
+    const char* args;
+    const char* name;
+    std::string start;
+  } cases[] = {
+      {"--label 'T@FREQ@:\\n'", "1001.asm", "T1001:\r\n"},
+      {"--label 'T@FREQ@:\\n' --freq-mark ''", "1001.asm", "T@FREQ@:\r\n"},
+      {"--label 'T%:\\n' --freq-mark %", "1001.asm", "T1001:\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(RunGenerator(dir, std::string("--quiet --beg-freq 1000 --end-freq 1001 ") + c.args).status, 0);
+    EXPECT_EQ(ReadFile(dir / c.name).rfind(c.start, 0), 0u) << c.args;
   }
 }
 

@@ -46,7 +46,7 @@ std::string DataLines(std::uint16_t frq, double period) {
   ToneMask mask;
   CreateMaskAt(frq, period, mask);
   int written = 0;
-  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask) && FinishTables(); });
+  ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask, BuiltInStyle()) && FinishTables(); });
   EXPECT_EQ(written, 1);
   return After(ReadFile(dir / "expected.asm"), 2);
 }

@@ -34,7 +34,7 @@ struct FixtureMask {
 
 // One table written and put in place, as a sweep of one does it.
 std::string Call(const fs::path& name, const ToneMask mask, int* result) {
-  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask) && FinishTables(); });
+  return ConsoleOf([&] { *result = CreateFile(name.c_str(), mask, BuiltInStyle()) && FinishTables(); });
 }
 
 bool DefaultSettings() {
@@ -180,10 +180,9 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
     for (int durable = 0; durable < 2; ++durable) {
       TempDir dir;
       TableStyle style = {TableFormat::Db, LabelString, Diskret, false, durable == 1};
-      UseTableStyle(style);
       if (c.overEarlier) {
         ConsoleOf([&] {
-          for (unsigned i = 0; i < count; ++i) ASSERT_EQ(CreateFile((dir / name(i)).c_str(), fixture.mask), 1);
+          for (unsigned i = 0; i < count; ++i) ASSERT_EQ(CreateFile((dir / name(i)).c_str(), fixture.mask, style), 1);
           ASSERT_EQ(FinishTables(), 1);
         });
       }
@@ -192,7 +191,7 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
       int failed = -1;
       consoles[durable] = ConsoleOf([&] {
         unsigned i = 0;
-        for (; i < count && CreateFile((dir / name(i)).c_str(), fixture.mask); ++i) {
+        for (; i < count && CreateFile((dir / name(i)).c_str(), fixture.mask, style); ++i) {
         }
         if (i == count && !FinishTables()) i = count - 1;
         if (i < count) failed = static_cast<int>(i);
@@ -222,8 +221,6 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
       EXPECT_EQ(b->second.second, a->second.second) << a->first;
     }
   }
-  TableStyle builtIn = {TableFormat::Db, LabelString, Diskret, false, Durable};
-  UseTableStyle(builtIn);
 }
 
 TEST(PeriodDigits, WholeMicrosecondsAsFcvtGivesThem) {

@@ -1,14 +1,9 @@
 // tonetab-generate: writes the tables of one sweep whose settings are given
 // on the command line, for builds that need tables of several settings (a
-// firmware's build through tonetab_add_tables). The settings keep the rules
-// of the built-in ones; unset ones take the built-in defaults.
+// firmware's build through tonetab_add_tables, a Makefile). The settings keep
+// the rules of the built-in ones; unset ones take the defaults that --help
+// lists (src/settings/Defaults.h).
 //
-//   tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret TEXT]
-//                    [--start-path TEXT] [--label TEXT] [--freq-mark TEXT]
-//                    [--console-encoding cp866|utf-8] [--format db|gas|c|bin]
-//                    [--keep-unchanged] [--durable on|off]
-//
-// (each --name value may also be given as --name=value)
 // Exit status: 0, 4 and 5 as for tonetab; 2 when an argument is refused
 // (the reason on standard error, nothing written).
 
@@ -18,106 +13,353 @@
 #include "CommandLine.h"
 #include "Limits.h"
 #include "Run.h"
+#include "SetIndex.h"
 #include "SettingsCheck.h"
 #include "Sweep.h"
+#include "TableName.h"
+#include "output/CreateFile.h"
 #include "output/Formats.h"
 #include "output/Platform.h"
+#include "settings/Defaults.h"
 
 namespace {
 
-const char Usage[] =
-    "usage: tonetab-generate [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
-    "                        [--start-path PREFIX] [--label TEXT] [--freq-mark TEXT]\n"
-    "                        [--console-encoding cp866|utf-8] [--format db|gas|c|bin] [--keep-unchanged]\n"
-    "                        [--durable on|off]\n";
+const char Program[] = "tonetab-generate";
 
-int Refuse(const char* option, const char* value, const char* rule) {
-  return RefuseArgument("tonetab-generate", option, value, rule);
+// The command line as given.
+struct Arguments {
+  SweepTexts sweep = BuiltInSweepTexts;
+  const char* startPath = defaults::StartPath;
+  const char* label = defaults::Label;
+  const char* freqMark = defaults::GeneratorFreqMark;
+  const char* console = defaults::GeneratorConsoleEncoding;
+  const char* format = defaults::GeneratorFormat;
+  const char* durable = defaults::GeneratorDurable;
+  const char* cAttributes = "";
+  const char* cInclude = "";
+  const char* section = "";
+  const char* align = "1";
+  const char* global = "off";
+  const char* index = "";
+  bool keepUnchanged = false, list = false, quiet = false, help = false, version = false;
+};
+
+// What --help says of each option, in its order.
+struct OptionHelp {
+  const char* name;
+  const char* value;  // nullptr for a flag
+  const char* what;
+  const char* byDefault;  // nullptr: nothing to say
+};
+const OptionHelp Help[] = {
+    {"--beg-freq", "N", "first frequency, Hz (0..65535)", defaults::BegFreq},
+    {"--end-freq", "N", "last frequency, Hz, inclusive (not below --beg-freq)", defaults::EndFreq},
+    {"--step", "N", "increment between frequencies, Hz (at least 1)", defaults::Step},
+    {"--diskret", "SECONDS", "sampling period, a decimal number such as 0.0001 or 1e-4", defaults::Diskret},
+    {"--start-path", "PREFIX", "put before every file name, as it stands (a directory ends in /)", "\"\""},
+    {"--label", "TEXT", "first line(s) of every table; the two characters \\n are a line end", defaults::Label},
+    {"--freq-mark", "TEXT", "stands for each table's frequency in the label ('' for none)", defaults::GeneratorFreqMark},
+    {"--format", "db|gas|c|bin", "the tables' form: db (.asm), GNU as (.s), C (.h and .c), raw bytes (.bin)",
+     defaults::GeneratorFormat},
+    {"--console-encoding", "cp866|utf-8", "encoding of the console texts", defaults::GeneratorConsoleEncoding},
+    {"--durable", "on|off", "each table on stable storage before it is named", defaults::GeneratorDurable},
+    {"--keep-unchanged", nullptr, "leave tables whose files hold their bytes already untouched", "off"},
+    {"--c-attributes", "TEXT", "C: written after each array's declarator, e.g. PROGMEM", "none"},
+    {"--c-include", "HEADER", "C: included by every header, e.g. avr/pgmspace.h", "none"},
+    {"--section", "NAME", "gas, C: the tables' section, e.g. .rodata.tones", "the assembler's or compiler's"},
+    {"--align", "N", "gas, C: the tables' alignment, a power of two up to 4096", "1"},
+    {"--global", "on|off", "gas: each table's symbol seen by other objects (on with --index)", "off"},
+    {"--index", "SET", "also write the set's index (index.h; index.c or index.s) under names SET_...", "none"},
+    {"--list", nullptr, "print the names of the files the run would write, one a line; write nothing", nullptr},
+    {"--quiet", nullptr, "print nothing but errors", nullptr},
+    {"--help, -h", nullptr, "print this and stop", nullptr},
+    {"--version", nullptr, "print the version and stop", nullptr},
+};
+
+int PrintHelp() {
+  std::printf("usage: %s [OPTION VALUE | OPTION=VALUE]...\n"
+              "Writes one-bit sine and cosine reference tables, one file per frequency.\n\n",
+              Program);
+  for (const OptionHelp& h : Help) {
+    char left[40];
+    std::snprintf(left, sizeof left, "%s%s%s", h.name, h.value ? " " : "", h.value ? h.value : "");
+    std::printf("  %-28s %s", left, h.what);
+    if (h.byDefault != nullptr) std::printf(" (default %s)", h.byDefault);
+    std::printf("\n");
+  }
+  std::printf("\nExit status: 0 done, 2 an argument refused (nothing written), 4 the report not written in full,\n"
+              "5 a table not produced.\n");
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
 }
 
-}  // namespace
+int Refuse(const char* option, const char* value, const char* rule) {
+  return RefuseArgument(Program, option, value, rule);
+}
 
-int main(int argc, char** argv) {
-  // The built-in defaults.
-  SweepTexts sweep = BuiltInSweepTexts;
-  const char* startPath = "";
-  const char* labelText = "F_1477:\\n";
-  const char* freqMark = nullptr;
-  const char* consoleText = "cp866";
-  const char* formatText = "db";
-  const char* durableText = "on";
-  bool keepUnchanged = false;
-  if (!ArgumentsInUtf8(&argc, &argv)) {
-    std::fprintf(stderr, "tonetab-generate: the command line is too long\n");
-    return 2;
-  }
-
+// Answers 0 with the arguments taken, or 2 after saying what is wrong.
+int Parse(int argc, char** argv, Arguments* a) {
   const ValueOption options[] = {
-      {"--beg-freq", &sweep.begFreq}, {"--end-freq", &sweep.endFreq},     {"--step", &sweep.Step},
-      {"--diskret", &sweep.Diskret},  {"--start-path", &startPath},       {"--label", &labelText},
-      {"--freq-mark", &freqMark},     {"--console-encoding", &consoleText}, {"--format", &formatText},
-      {"--durable", &durableText},
+      {"--beg-freq", &a->sweep.begFreq}, {"--end-freq", &a->sweep.endFreq},   {"--step", &a->sweep.Step},
+      {"--diskret", &a->sweep.Diskret},  {"--start-path", &a->startPath},     {"--label", &a->label},
+      {"--freq-mark", &a->freqMark},     {"--console-encoding", &a->console}, {"--format", &a->format},
+      {"--durable", &a->durable},        {"--c-attributes", &a->cAttributes}, {"--c-include", &a->cInclude},
+      {"--section", &a->section},        {"--align", &a->align},              {"--global", &a->global},
+      {"--index", &a->index},
   };
-  const FlagOption flags[] = {{"--keep-unchanged", &keepUnchanged}};
+  const FlagOption flags[] = {{"--keep-unchanged", &a->keepUnchanged},
+                              {"--list", &a->list},
+                              {"--quiet", &a->quiet},
+                              {"--help", &a->help},
+                              {"-h", &a->help},
+                              {"--version", &a->version}};
   const char* at = nullptr;
-  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags, 1, &at))
-    return BadCommandLine("tonetab-generate", wrong, at, Usage);
+  const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags,
+                                      sizeof flags / sizeof flags[0], &at);
+  if (wrong != nullptr) return BadCommandLine(Program, wrong, at, "(see tonetab-generate --help)\n");
+  return 0;
+}
 
+// The run the arguments ask for, once checked.
+struct Plan {
   SweepSettings s;
+  SetIndex index = {nullptr, nullptr, nullptr};
+  bool consoleUtf8 = false;
+  unsigned long count = 0;
+  char label[LabelMax + 1] = "";
+  char cInclude[NameSize + 2] = "";
+};
+
+// The index files' text, as large as an index of every frequency needs.
+constexpr std::size_t IndexTextSize = 4u << 20;
+char indexText[IndexTextSize];
+
+bool IsIdentifier(const char* s) {
+  if (!((*s >= 'A' && *s <= 'Z') || (*s >= 'a' && *s <= 'z') || *s == '_')) return false;
+  for (; *s != 0; ++s) {
+    if (!((*s >= 'A' && *s <= 'Z') || (*s >= 'a' && *s <= 'z') || (*s >= '0' && *s <= '9') || *s == '_'))
+      return false;
+  }
+  return true;
+}
+
+// Each byte of s among the letters, digits and those of extra.
+bool OnlyOf(const char* s, const char* extra) {
+  for (; *s != 0; ++s) {
+    const bool alnum = (*s >= 'A' && *s <= 'Z') || (*s >= 'a' && *s <= 'z') || (*s >= '0' && *s <= '9');
+    if (!alnum && std::strchr(extra, *s) == nullptr) return false;
+  }
+  return true;
+}
+
+const char* CheckCAttributes(const char* text) {
+  if (std::strlen(text) > 256) return "the attributes must be at most 256 bytes";
+  for (const char* p = text; *p != 0; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c > 0x7E) return "the attributes must be printable ASCII on one line";
+    if (std::strchr(";{}#", c) != nullptr || (c == '/' && (p[1] == '*' || p[1] == '/')))
+      return "the attributes must not hold ; { } # /* or // (they go verbatim into a declaration)";
+  }
+  return nullptr;
+}
+
+// The header as an include names it: <HEADER> unless given in quotes or brackets.
+const char* CheckCInclude(const char* text, char (&include)[NameSize + 2]) {
+  const std::size_t n = std::strlen(text);
+  const bool quoted = n >= 2 && ((text[0] == '"' && text[n - 1] == '"') || (text[0] == '<' && text[n - 1] == '>'));
+  char path[NameSize];
+  const std::size_t pathLen = quoted ? n - 2 : n;
+  if (pathLen == 0 || pathLen > NameMax) return "the header must be a path of 1 to 127 bytes";
+  std::memcpy(path, quoted ? text + 1 : text, pathLen);
+  path[pathLen] = 0;
+  if (!OnlyOf(path, "_-./")) return "the header must be a plain path: letters, digits, _ - . / (in <> or \"\" if wanted)";
+  std::snprintf(include, sizeof include, "%c%s%c", quoted ? text[0] : '<', path, quoted ? text[n - 1] : '>');
+  return nullptr;
+}
+
+const char* CheckAlign(const char* text, unsigned* align) {
+  std::uint16_t v = 0;
+  const char* const rule = "the alignment must be a power of two from 1 to 4096";
+  if (CheckFrequency(text, &v) != nullptr || v == 0 || v > 4096 || (v & (v - 1)) != 0) return rule;
+  *align = v;
+  return nullptr;
+}
+
+const char* OnOff(const char* text, bool* on) {
+  if (std::strcmp(text, "on") != 0 && std::strcmp(text, "off") != 0) return "the value must be on or off";
+  *on = std::strcmp(text, "on") == 0;
+  return nullptr;
+}
+
+// Answers 0 with the plan made, or 2 after refusing the first argument that
+// breaks a rule.
+int Check(const Arguments& a, Plan* plan) {
+  SweepSettings& s = plan->s;
+  TableStyle& t = s.tables;
+  const char *option = nullptr, *value = nullptr, *rule = nullptr;
+  char why[160], both[48];
   SweepNumbers numbers;
-  const char *option = nullptr, *value = nullptr;
-  char both[48];
-  const char* rule = CheckSweepTexts(sweep, &numbers, &option, &value, both);
-  if (rule) return Refuse(option, value, rule);
+  if ((rule = CheckSweepTexts(a.sweep, &numbers, &option, &value, both))) return Refuse(option, value, rule);
+  if (numbers.begFreq > numbers.endFreq) {
+    std::snprintf(why, sizeof why, "it is below --beg-freq = \"%s\": the set would hold no table", a.sweep.begFreq);
+    return Refuse("--end-freq", a.sweep.endFreq, why);
+  }
   s.begFreq = numbers.begFreq;
   s.endFreq = numbers.endFreq;
   s.Step = numbers.Step;
   s.Diskret = numbers.Diskret;
+  plan->count = (s.endFreq - s.begFreq) / s.Step + 1u;
 
   const char* const formats[] = {"db", "gas", "c", "bin"};
   const TableFormat formatOf[] = {TableFormat::Db, TableFormat::Gas, TableFormat::C, TableFormat::Bin};
   bool formatKnown = false;
   for (int f = 0; f < 4; ++f) {
-    if (std::strcmp(formatText, formats[f]) == 0) {
-      s.format = formatOf[f];
+    if (std::strcmp(a.format, formats[f]) == 0) {
+      t.format = formatOf[f];
       formatKnown = true;
     }
   }
-  if (!formatKnown) return Refuse("--format", formatText, "the format must be db, gas, c or bin");
+  if (!formatKnown) return Refuse("--format", a.format, "the format must be db, gas, c or bin");
+  const bool c = t.format == TableFormat::C, gas = t.format == TableFormat::Gas;
 
-  char why[160];
-  if ((rule = CheckStartPath(startPath, s.endFreq, std::strlen(TableExtension(s.format)), why)))
-    return Refuse("--start-path", startPath, rule);
-  s.StartPath = startPath;
+  if ((rule = CheckStartPath(a.startPath, s.endFreq, std::strlen(TableExtension(t.format)), why)))
+    return Refuse("--start-path", a.startPath, rule);
+  s.StartPath = a.startPath;
+  if ((rule = CheckLabel(a.label, plan->label, why))) return Refuse("--label", a.label, rule);
+  s.LabelString = plan->label;
+  if (*a.freqMark != 0) s.freqMark = a.freqMark;
 
-  static char label[LabelMax + 1];
-  if ((rule = CheckLabel(labelText, label, why))) return Refuse("--label", labelText, rule);
-  s.LabelString = label;
-  if (freqMark != nullptr) {
-    if (*freqMark == 0) return Refuse("--freq-mark", freqMark, "the mark must not be empty");
-    s.freqMark = freqMark;
+  // The placement options, each for the forms it applies to.
+  if ((rule = CheckCAttributes(a.cAttributes))) return Refuse("--c-attributes", a.cAttributes, rule);
+  if (*a.cInclude != 0 && (rule = CheckCInclude(a.cInclude, plan->cInclude)))
+    return Refuse("--c-include", a.cInclude, rule);
+  if (std::strlen(a.section) > 64 || !OnlyOf(a.section, "_.$"))
+    return Refuse("--section", a.section, "the section name must be at most 64 letters, digits, _ . $");
+  if ((rule = CheckAlign(a.align, &t.align))) return Refuse("--align", a.align, rule);
+  if ((rule = OnOff(a.global, &t.global))) return Refuse("--global", a.global, rule);
+  if (*a.index != 0 && (std::strlen(a.index) > 64 || !IsIdentifier(a.index)))
+    return Refuse("--index", a.index, "the set's name must be a C identifier of at most 64 bytes");
+  const struct {
+    const char* option;
+    const char* value;
+    bool given, applies;
+    const char* forms;
+  } scope[] = {
+      {"--c-attributes", a.cAttributes, *a.cAttributes != 0, c, "c"},
+      {"--c-include", a.cInclude, *a.cInclude != 0, c, "c"},
+      {"--section", a.section, *a.section != 0, c || gas, "gas and c"},
+      {"--align", a.align, t.align != 1, c || gas, "gas and c"},
+      {"--global", a.global, t.global, gas, "gas"},
+  };
+  for (const auto& o : scope) {
+    if (o.given && !o.applies) {
+      std::snprintf(why, sizeof why, "it applies to --format %s only", o.forms);
+      return Refuse(o.option, o.value, why);
+    }
   }
-  // The label of the highest frequency is the longest.
+  t.cAttributes = a.cAttributes;
+  t.cInclude = plan->cInclude;
+  t.section = a.section;
+  if (gas && *a.index != 0) t.global = true;
+
+  // The longest label (that of the highest frequency) must fit every form.
   char longest[LabelMax + 1];
-  if (freqMark != nullptr && !LabelForFrequency(label, freqMark, s.endFreq, longest, sizeof longest))
-    return Refuse("--label", labelText, "with the frequency in place of the mark the label is over 1024 bytes");
-  if (s.format == TableFormat::C) {
-    char name[LabelMax + 1];
-    const char* sample = freqMark != nullptr ? longest : label;
-    if (CSymbolOfLabel(sample, name) == 0)
-      return Refuse("--label", labelText,
-                    "a C header takes a label of the form NAME: (a C identifier and a colon), whose NAME is the "
-                    "array's name");
+  if (s.freqMark != nullptr && !LabelForFrequency(plan->label, s.freqMark, s.endFreq, longest, sizeof longest))
+    return Refuse("--label", a.label, "with the frequency in place of the mark the label is over 1024 bytes");
+  TableStyle sample = t;
+  sample.label = s.freqMark != nullptr ? longest : plan->label;
+  sample.period = s.Diskret;
+  char name[LabelMax + 1], text[TableSize];
+  const bool symbol = CSymbolOfLabel(sample.label, name) != 0;
+  if (c && !symbol)
+    return Refuse("--label", a.label,
+                  "a C header takes a label of the form NAME: (a C identifier and a colon), whose NAME is the "
+                  "array's name");
+  if (gas && !symbol && (t.global || *a.index != 0))
+    return Refuse(*a.index != 0 ? "--index" : "--global", *a.index != 0 ? a.index : a.global,
+                  "it takes a label of the form NAME: (a C identifier and a colon), whose NAME is the table's symbol");
+  // Tables seen from other objects need names of their own.
+  const bool shared = c || (gas && t.global);
+  if (shared && plan->count > 1 && (s.freqMark == nullptr || std::strstr(plan->label, s.freqMark) == nullptr))
+    return Refuse("--label", a.label,
+                  "every table of the set would have the same symbol: put the frequency mark (--freq-mark, "
+                  "default @FREQ@) in the label");
+  sample.cHeader = "65535.h";
+  if (FormatHead(sample, text) == TableHeadFailed || (c && FormatCDeclaration(sample, text) == TableHeadFailed))
+    return Refuse("--label", a.label, "a table with this label and these attributes would be over its buffer");
+
+  if ((rule = CheckConsoleEncoding(a.console, &plan->consoleUtf8))) return Refuse("--console-encoding", a.console, rule);
+  t.keepUnchanged = a.keepUnchanged;
+  t.quiet = a.quiet;
+  if ((rule = OnOff(a.durable, &t.durable))) return Refuse("--durable", a.durable, "durability is on or off");
+
+  if (*a.index != 0) {
+    plan->index = {a.index, &plan->s, a.sweep.Diskret};
+    char header[NameSize], source[NameSize];
+    if (!IndexHeaderName(s, header) || !IndexSourceName(s, source))
+      return Refuse("--start-path", a.startPath, "the index's names would be over 127 bytes");
+    if (FormatIndexHeader(plan->index, indexText, sizeof indexText) == 0 ||
+        (*source != 0 && FormatIndexSource(plan->index, indexText, sizeof indexText) == 0))
+      return Refuse("--index", a.index, "the set's index would be over 4 MiB");
   }
+  return 0;
+}
 
-  bool consoleUtf8 = false;
-  if ((rule = CheckConsoleEncoding(consoleText, &consoleUtf8)))
-    return Refuse("--console-encoding", consoleText, rule);
-  s.keepUnchanged = keepUnchanged;
-  if (std::strcmp(durableText, "on") != 0 && std::strcmp(durableText, "off") != 0)
-    return Refuse("--durable", durableText, "durability is on or off");
-  s.durable = std::strcmp(durableText, "on") == 0;
+// The names the run writes, in its order, one a line.
+int List(const Plan& plan) {
+  const SweepSettings& s = plan.s;
+  char fName[NameSize];
+  for (unsigned long i = 0; i < plan.count; ++i) {
+    const auto Freq = static_cast<std::uint16_t>(s.begFreq + i * s.Step);
+    if (s.tables.format == TableFormat::C) {
+      MakeTableName(fName, s.StartPath, Freq, CHeaderExtension);
+      std::printf("%s\n", fName);
+    }
+    MakeTableName(fName, s.StartPath, Freq, TableExtension(s.tables.format));
+    std::printf("%s\n", fName);
+  }
+  if (plan.index.name != nullptr) {
+    IndexHeaderName(s, fName);
+    std::printf("%s\n", fName);
+    IndexSourceName(s, fName);
+    if (*fName != 0) std::printf("%s\n", fName);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+}
 
-  StartRun(consoleUtf8);
-  return EndRun(Sweep(s));
+// The tables, then the index, then "О.К.".
+int Generate(const Plan& plan) {
+  int status = SweepTables(plan.s);
+  if (status == 0 && plan.index.name != nullptr) {
+    char name[NameSize];
+    IndexHeaderName(plan.s, name);
+    std::size_t len = FormatIndexHeader(plan.index, indexText, sizeof indexText);
+    if (!CreateTextFile(name, indexText, len, plan.s.tables)) status = 5;
+    IndexSourceName(plan.s, name);
+    if (status == 0 && *name != 0) {
+      len = FormatIndexSource(plan.index, indexText, sizeof indexText);
+      if (!CreateTextFile(name, indexText, len, plan.s.tables)) status = 5;
+    }
+  }
+  return status != 0 ? status : FinishSweep(plan.s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ArgumentsInUtf8(&argc, &argv)) {
+    std::fprintf(stderr, "%s: the command line is too long\n", Program);
+    return 2;
+  }
+  static Arguments arguments;
+  if (Parse(argc, argv, &arguments) != 0) return 2;
+  if (arguments.help) return PrintHelp();
+  if (arguments.version) {
+    std::printf("%s %s\n", Program, defaults::Version);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  }
+  static Plan plan;
+  if (Check(arguments, &plan) != 0) return 2;
+  if (arguments.list) return List(plan);
+  StartRun(plan.consoleUtf8);
+  return EndRun(Generate(plan));
 }

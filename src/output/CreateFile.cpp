@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Settings.h"
 #include "output/Console.h"
 #include "output/Formats.h"
 #include "output/Messages.h"
@@ -12,13 +11,29 @@
 
 namespace {
 
-// The tables' form; by default the program's built-in one.
-TableStyle style = {TableFormat::Db, LabelString, Diskret, false, Durable};
-// What every table of the style starts with (the label, the period line):
-// made once per style.
+// What every db or raw table of one label and period starts with (the
+// label, the period line): made again only when they change. (The other
+// forms name the table's own files in their heads.)
 char head[TableSize];
 std::size_t headLen = 0;
 bool headMade = false;
+TableFormat headFormat = TableFormat::Db;
+double headPeriod = 0;
+char headLabel[LabelMax + 1];
+
+bool HeadIsFor(const TableStyle& style) {
+  return headMade && (style.format == TableFormat::Db || style.format == TableFormat::Bin) &&
+         headFormat == style.format && headPeriod == style.period && std::strcmp(headLabel, style.label) == 0;
+}
+
+void RememberHead(const TableStyle& style) {
+  const std::size_t n = std::strlen(style.label);
+  headMade = n <= LabelMax;
+  if (!headMade) return;
+  std::memcpy(headLabel, style.label, n + 1);
+  headFormat = style.format;
+  headPeriod = style.period;
+}
 
 // Whether the previous table's name was free. Then this one most likely is
 // too, and the new table is first given its name outright: when that works,
@@ -44,7 +59,11 @@ Batch batch;
 char unsyncedName[NameSize];
 bool namesUnsynced = false;
 
+// Whether a name found free goes unreported (quiet runs).
+bool quietFree = false;
+
 void ReportDeletion(const char* fName, int error) {
+  if (error == ENOENT && quietFree) return;
   ConsolePrintText(Msg_Deleting.s(), fName);
   PrintErr(ErrnoToCode(error));
 }
@@ -176,52 +195,13 @@ std::uint8_t Pend(const char* fName, int openError, bool written) {
   return 1;
 }
 
-}  // namespace
-
-void UseTableStyle(const TableStyle& tables) {
-  style = tables;
-  headMade = false;
-}
-
-std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
+// Writes the len bytes at bytes (borrowed) as the file fName, as the style says.
+std::uint8_t WriteBytes(const char* fName, const char* bytes, std::size_t len, const TableStyle& style) {
   std::uint8_t Result = 0;
-  // A batch holds tables of one durability and one directory.
-  if (batch.count > 0 && (batch.durable != style.durable || !SameDirectory(batch.names[0], NameFile)) &&
-      !PlaceBatch())
-    return Result;
-  static const std::size_t filesAtOnce = FilesAtOnce();
-  batch.durable = style.durable;
-  batch.capacity = style.durable ? filesAtOnce : 1;
-
-  char fName[NameSize];
-  const std::size_t nameLen = std::strlen(NameFile);
-  if (nameLen > NameMax) {
-    if (!PlaceBatch()) return Result;
-    StopHere();
-    ConsolePrintText(Err_OpenFile.s(), NameFile);
-    return Result;
-  }
-  std::memcpy(fName, NameFile, nameLen + 1);
-
-  if (!headMade) {
-    headLen = FormatHead(style, head);
-    // The settings are checked before any table is written; should a head
-    // not fit after all, the table is refused rather than written without it.
-    if (headLen == TableHeadFailed) {
-      headLen = 0;
-      if (!PlaceBatch()) return Result;
-      StopHere();
-      ConsolePrintText(Err_WriteFile.s(), fName);
-      return Result;
-    }
-    headMade = true;
-  }
-  char table[TableSize];
-  const std::size_t tableLen = FormatTable(style.format, head, headLen, mask, table);
   if (style.keepUnchanged) {
     // A kept table is made stable with the batch, unless nothing is.
     NewTable* keep = style.durable ? &batch.files[batch.count] : nullptr;
-    if (TableIsSame(fName, table, tableLen, keep)) {
+    if (TableIsSame(fName, bytes, len, keep)) {
       Result = style.durable ? Pend(fName, 0, true) : 1;
       return Result;
     }
@@ -236,9 +216,62 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
     cfDST = &batch.files[0];
     openError = NewTableOpen(*cfDST, fName);
   }
-  const bool written = openError == 0 && NewTableWrite(*cfDST, table, tableLen) == 0;
+  const bool written = openError == 0 && NewTableWrite(*cfDST, bytes, len) == 0;
   Result = Pend(fName, openError, written);
   return Result;
+}
+
+// Starts a file of the style: the batch it joins, the name checked and
+// copied into fName. Answers false (after saying why) when the file is not
+// to be written.
+bool StartFile(const char* NameFile, const TableStyle& style, char (&fName)[NameSize]) {
+  quietFree = style.quiet;
+  // A batch holds tables of one durability and one directory.
+  if (batch.count > 0 && (batch.durable != style.durable || !SameDirectory(batch.names[0], NameFile)) &&
+      !PlaceBatch())
+    return false;
+  static const std::size_t filesAtOnce = FilesAtOnce();
+  batch.durable = style.durable;
+  batch.capacity = style.durable ? filesAtOnce : 1;
+  const std::size_t nameLen = std::strlen(NameFile);
+  if (nameLen > NameMax) {
+    if (!PlaceBatch()) return false;
+    StopHere();
+    ConsolePrintText(Err_OpenFile.s(), NameFile);
+    return false;
+  }
+  std::memcpy(fName, NameFile, nameLen + 1);
+  return true;
+}
+
+}  // namespace
+
+std::uint8_t CreateFile(const char* NameFile, const ToneMask mask, const TableStyle& style) {
+  char fName[NameSize];
+  if (!StartFile(NameFile, style, fName)) return 0;
+  if (!HeadIsFor(style)) {
+    headMade = false;
+    headLen = FormatHead(style, head);
+    // The settings are checked before any table is written; should a head
+    // not fit after all, the table is refused rather than written without it.
+    if (headLen == TableHeadFailed) {
+      headLen = 0;
+      if (!PlaceBatch()) return 0;
+      StopHere();
+      ConsolePrintText(Err_WriteFile.s(), fName);
+      return 0;
+    }
+    RememberHead(style);
+  }
+  char table[TableSize];
+  const std::size_t tableLen = FormatTable(style, head, headLen, mask, table);
+  return WriteBytes(fName, table, tableLen, style);
+}
+
+std::uint8_t CreateTextFile(const char* NameFile, const char* bytes, std::size_t len, const TableStyle& style) {
+  char fName[NameSize];
+  if (!StartFile(NameFile, style, fName)) return 0;
+  return WriteBytes(fName, bytes, len, style);
 }
 
 std::uint8_t FinishTables() {

@@ -1,21 +1,18 @@
-// The table writer: one tone mask as an assembler source file.
+// The table writer: one tone mask as a table file in one of its forms, and
+// the other files a set brings (its index, a C declaration header), placed
+// the same way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mask/ToneMask.h"
 #include "output/TableFormat.h"
 
-// Sets the form, label, period and durability of the tables CreateFile
-// writes from now on (style and its label borrowed for as long as they are
-// in use). Until it is called, the tables are the program's built-in ones:
-// db tables with the built-in label and period, durable unless the program
-// was built with TONETAB_DURABLE=OFF.
-void UseTableStyle(const TableStyle& style);
-
 // Writes mask (borrowed, read only) as the table file NameFile (at most 127
-// characters): the label line(s), the period line, one "db" line per mask
-// byte, in code page 866 with CR LF line ends (or the style's other form).
+// characters) in the form, label, period and durability of style (borrowed
+// for the call): for db the label line(s), the period line, one "db" line
+// per mask byte, in code page 866 with CR LF line ends.
 // The table is written whole before it gets its name. An earlier file of
 // that name is deleted first; a failed deletion is reported on standard
 // output and is not a failure, except that a read-only table (no write
@@ -38,7 +35,11 @@ void UseTableStyle(const TableStyle& style);
 // записи файла NAME"). Then nothing of that table is left under its name or
 // beside it, the tables before it are in place, and the pending ones after
 // it are dropped: never named, their earlier files never deleted.
-std::uint8_t CreateFile(const char* NameFile, const ToneMask mask);
+std::uint8_t CreateFile(const char* NameFile, const ToneMask mask, const TableStyle& style);
+
+// Writes the len bytes at bytes (borrowed) as the file NameFile, placed,
+// kept, batched and reported exactly as a table of style is.
+std::uint8_t CreateTextFile(const char* NameFile, const char* bytes, std::size_t len, const TableStyle& style);
 
 // Puts every pending table in place (as CreateFile does for a full batch)
 // and, with durability, makes the names of the tables placed stable (their

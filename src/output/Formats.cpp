@@ -4,6 +4,7 @@
 
 #include "output/PeriodDigits.h"
 #include "output/TableText.h"
+#include "output/TextOut.h"
 
 namespace {
 
@@ -12,20 +13,27 @@ const char Hex[] = "0123456789abcdef";
 bool IsIdentifierStart(char c) { return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-// Appends the n bytes at s to out at *len, when they fit.
-bool Append(char (&out)[TableSize], std::size_t* len, const char* s, std::size_t n) {
-  if (*len + n > sizeof out) return false;
-  std::memcpy(out + *len, s, n);
-  *len += n;
-  return true;
-}
-bool Append(char (&out)[TableSize], std::size_t* len, const char* s) { return Append(out, len, s, std::strlen(s)); }
-
-// " sampling period <microseconds> us", the digits as on a db table's period line.
-bool AppendPeriod(char (&out)[TableSize], std::size_t* len, double period) {
+// "sampling period <microseconds> us", the digits as on a db table's period line.
+void PutPeriod(TextOut& out, double period) {
   char digits[PeriodDigitsMax + 1];
   const std::size_t n = PeriodDigits(period, digits, sizeof digits);
-  return n != 0 && Append(out, len, "sampling period ") && Append(out, len, digits, n) && Append(out, len, " us");
+  if (n == 0) out.ok = false;
+  out.Put("sampling period ").Put(digits, n).Put(" us");
+}
+
+const char CComment[] = ":\n   64 sine bytes, then 64 cosine bytes, earliest sample in bit 7. */\n";
+
+// The bytes of a form after its head: the mask's lines and the form's end.
+std::size_t BodySize(TableFormat format, std::size_t nameLen, bool sectioned) {
+  switch (format) {
+    case TableFormat::Gas:
+      return ToneMaskSize * GasLineMax + std::strlen("\t.size , . - \n") + 2 * nameLen +
+             (sectioned ? std::strlen("\t.popsection\n") : 0);
+    case TableFormat::C: return ToneMaskSize * 6 + 2 * (ToneMaskSize / 8) + 3;
+    case TableFormat::Bin: return ToneMaskSize;
+    case TableFormat::Db: break;
+  }
+  return ToneMaskSize * DataLineMax;
 }
 
 }  // namespace
@@ -33,7 +41,7 @@ bool AppendPeriod(char (&out)[TableSize], std::size_t* len, double period) {
 const char* TableExtension(TableFormat format) {
   switch (format) {
     case TableFormat::Gas: return ".s";
-    case TableFormat::C: return ".h";
+    case TableFormat::C: return ".c";
     case TableFormat::Bin: return ".bin";
     case TableFormat::Db: break;
   }
@@ -51,46 +59,75 @@ std::size_t CSymbolOfLabel(const char* label, char (&name)[LabelMax + 1]) {
   return n;
 }
 
+bool CAttributesOf(const TableStyle& style, char* out, std::size_t size) {
+  TextOut text(out, size);
+  if (*style.cAttributes != 0) text.Put(" ").Put(style.cAttributes);
+  if (*style.section != 0) text.Put(" __attribute__((section(\"").Put(style.section).Put("\")))");
+  if (style.align > 1) text.Put(" __attribute__((aligned(").Number(style.align).Put(")))");
+  if (text.ok && text.len < size) {
+    out[text.len] = 0;
+    return true;
+  }
+  return false;
+}
+
 std::size_t FormatHead(const TableStyle& style, char (&head)[TableSize]) {
-  std::size_t len = 0;
+  TextOut out(head, sizeof head);
+  char name[LabelMax + 1];
+  const std::size_t nameLen = CSymbolOfLabel(style.label, name);
   switch (style.format) {
     case TableFormat::Db: {
       char db[LabelMax + LineSize];
-      len = TableHead(style.label, style.period, db);
+      const std::size_t len = TableHead(style.label, style.period, db);
       if (len == 0) return TableHeadFailed;
-      std::memcpy(head, db, len);
-      return len;
+      out.Put(db, len);
+      break;
     }
     case TableFormat::Gas: {
-      std::size_t labelLen = 0;
-      for (const char* p = style.label; *p != 0; ++p) {
-        if (++labelLen > LabelMax) return TableHeadFailed;
-      }
-      if (!Append(head, &len, style.label, labelLen) || !Append(head, &len, "/* ") ||
-          !AppendPeriod(head, &len, style.period) ||
-          !Append(head, &len, "; 64 sine bytes, then 64 cosine bytes, earliest sample in bit 7 */\n"))
-        return TableHeadFailed;
-      return len;
+      if (std::strlen(style.label) > LabelMax) return TableHeadFailed;
+      if (*style.section != 0) out.Put("\t.pushsection ").Put(style.section).Put(",\"a\"\n");
+      if (style.align > 1) out.Put("\t.balign ").Number(style.align).Put("\n");
+      if (nameLen != 0 && style.global) out.Put("\t.global ").Put(name, nameLen).Put("\n");
+      if (nameLen != 0) out.Put("\t.type ").Put(name, nameLen).Put(", %object\n");
+      out.Put(style.label).Put("/* ");
+      PutPeriod(out, style.period);
+      out.Put("; 64 sine bytes, then 64 cosine bytes, earliest sample in bit 7 */\n");
+      break;
     }
     case TableFormat::C: {
-      char name[LabelMax + 1];
-      const std::size_t nameLen = CSymbolOfLabel(style.label, name);
-      if (nameLen == 0) return TableHeadFailed;
-      if (!Append(head, &len, "/* One-bit tone reference table, ") || !AppendPeriod(head, &len, style.period) ||
-          !Append(head, &len, ":\n   64 sine bytes, then 64 cosine bytes, earliest sample in bit 7. */\n") ||
-          !Append(head, &len, "static const unsigned char ") || !Append(head, &len, name, nameLen) ||
-          !Append(head, &len, "[128] = {\n"))
-        return TableHeadFailed;
-      return len;
+      char attributes[LabelMax];
+      if (nameLen == 0 || !CAttributesOf(style, attributes, sizeof attributes)) return TableHeadFailed;
+      if (*style.cHeader != 0) out.Put("#include \"").Put(style.cHeader).Put("\"\n\n");
+      out.Put("const unsigned char ").Put(name, nameLen).Put("[128]").Put(attributes).Put(" = {\n");
+      break;
     }
     case TableFormat::Bin: break;
   }
-  return 0;
+  if (!out.ok || out.len + BodySize(style.format, nameLen, *style.section != 0) > sizeof head)
+    return TableHeadFailed;
+  return out.len;
 }
 
-std::size_t FormatTable(TableFormat format, const char* head, std::size_t headLen, const ToneMask mask,
+std::size_t FormatCDeclaration(const TableStyle& style, char (&out)[TableSize]) {
+  char name[LabelMax + 1];
+  const std::size_t nameLen = CSymbolOfLabel(style.label, name);
+  if (nameLen == 0) return TableHeadFailed;
+  TextOut text(out, sizeof out);
+  text.Put("#ifndef TONETAB_").Put(name, nameLen).Put("_H\n#define TONETAB_").Put(name, nameLen).Put("_H\n");
+  if (*style.cInclude != 0) text.Put("#include ").Put(style.cInclude).Put("\n");
+  text.Put("\n/* One-bit tone reference table, ");
+  PutPeriod(text, style.period);
+  text.Put(CComment).Put("#ifdef __cplusplus\nextern \"C\" {\n#endif\n");
+  text.Put("extern const unsigned char ").Put(name, nameLen).Put("[128];\n");
+  text.Put("#ifdef __cplusplus\n}\n#endif\n\n#endif\n");
+  return text.ok ? text.len : TableHeadFailed;
+}
+
+std::size_t FormatTable(const TableStyle& style, const char* head, std::size_t headLen, const ToneMask mask,
                         char (&out)[TableSize]) {
+  const TableFormat format = style.format;
   if (format == TableFormat::Db) return TableText(head, headLen, mask, out);
+  // FormatHead has made sure that the whole table fits.
   std::memcpy(out, head, headLen);
   std::size_t len = headLen;
   for (int i = 0; i < ToneMaskSize; ++i) {
@@ -116,9 +153,11 @@ std::size_t FormatTable(TableFormat format, const char* head, std::size_t headLe
         break;
     }
   }
-  if (format == TableFormat::C) {
-    std::memcpy(out + len, "};\n", 3);
-    len += 3;
-  }
-  return len;
+  TextOut tail(out + len, sizeof out - len);
+  if (format == TableFormat::C) tail.Put("};\n");
+  char name[LabelMax + 1];
+  const std::size_t nameLen = format == TableFormat::Gas ? CSymbolOfLabel(style.label, name) : 0;
+  if (nameLen != 0) tail.Put("\t.size ").Put(name, nameLen).Put(", . - ").Put(name, nameLen).Put("\n");
+  if (format == TableFormat::Gas && *style.section != 0) tail.Put("\t.popsection\n");
+  return len + tail.len;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Settings.h"
+#include "output/TableFormat.h"
 #include "mask/CreateMask.h"
 #include "output/Console.h"
 #include "output/TableText.h"
@@ -91,6 +92,9 @@ inline const std::string PeriodHead =
     ";\xAF\xA5\xE0\xA8\xAE\xA4 \xA4\xA8\xE1\xAA\xE0\xA5\xE2\xA8\xA7\xA0\xE6\xA8\xA8 ";
 // " мкс" in code page 866: the period line after its digits, without CR LF.
 inline const std::string PeriodTail = " \xAC\xAA\xE1";
+
+// The tables the tool writes by itself: its built-in label, period and durability.
+inline TableStyle BuiltInStyle() { return {TableFormat::Db, LabelString, Diskret, false, Durable}; }
 
 struct RunResult {
   int status = -1;  // exit status, or -1 when the tool did not exit normally
