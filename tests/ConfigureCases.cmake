@@ -213,7 +213,7 @@ call_case(same-dir [[is also the directory of the set a, and both would write 15
 call_case(same-dir-apart [[is also the directory of the set a, and both would write index.h]])
 call_case(index-name [[tonetab_add_tables(a_b): the index of this set would be named a_b, as the set a-b's is]])
 call_case(c-attributes [[tonetab_add_tables(t): C_ATTRIBUTES = "PROGMEM; int x" is refused]])
-call_case(c-include [[tonetab_add_tables(t): C_INCLUDE = "avr/pgmspace.h>\n#define" is refused]])
+call_case(c-include [[tonetab_add_tables(t): C_INCLUDE = "avr/pgmspace.h> int" is refused]])
 call_case(section [[tonetab_add_tables(t): SECTION = ".rodata,"aw"" is refused]])
 call_case(align [[tonetab_add_tables(t): ALIGN = "48" is refused: the alignment must be a power of two]])
 call_case(global-c [[tonetab_add_tables(t): GLOBAL is for FORMAT gas, not c]])
