@@ -3,7 +3,7 @@
 # script baseline. One firmware (C and GNU as, three sets of 201 + 71 + 71
 # tables, GNU as form) is configured and built from scratch in four ways:
 #   none      the firmware without tables (the reference);
-#   script    its tables written by a 19-line Python script in
+#   script    its tables written by a 17-line Python script in
 #             add_custom_command (the same number of files of the same form;
 #             a stand-in for the work, not the tool's bytes);
 #   fetched   tonetab by FetchContent, the generator built by the build;
@@ -33,18 +33,19 @@ import math, os, sys
 out, first, last, period = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
 os.makedirs(out, exist_ok=True)
 for f in range(first, last + 1):
-    bits = []
+    w = 2 * math.pi * f * period
+    data = []
     for phase in (0.0, math.pi / 2):
-        for k in range(512):
-            bits.append(1 if math.sin(2 * math.pi * f * k * period + phase) >= 0 else 0)
-    data = bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, 1024, 8))[:128]
-    text = ["tone_%d:" % f] + ["\t.byte\t0x%02x" % b for b in data]
+        for byte in range(64):
+            v = 0
+            for k in range(byte * 8, byte * 8 + 8):
+                v = (v << 1) | (math.sin(w * k + phase) >= 0)
+            data.append(v)
+    text = "tone_%d:\n" % f + "".join("\t.byte\t0x%02x\n" % b for b in data)
     path = os.path.join(out, "%d.s" % f)
-    tmp = path + ".tmp"
-    with open(tmp, "w") as file:
-        file.write("\n".join(text) + "\n")
-    os.replace(tmp, path)
-print("tables", first, "..", last, "in", out)
+    with open(path + ".tmp", "w") as file:
+        file.write(text)
+    os.replace(path + ".tmp", path)
 PY
 cat > "$work/fw/main.c" <<'EOF2'
 #ifdef WITH_TABLES
@@ -71,7 +72,7 @@ if(NOT WAY STREQUAL "none")
   target_compile_definitions(firmware PRIVATE WITH_TABLES=1)
 endif()
 if(WAY STREQUAL "script")
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  find_program(PYTHON python3 REQUIRED)
   set(sets "s1 1000 1200 0.0001" "s2 1480 1550 0.0001" "s3 2000 2070 0.000125")
   foreach(s IN LISTS sets)
     separate_arguments(a UNIX_COMMAND "\${s}")
@@ -84,7 +85,7 @@ if(WAY STREQUAL "script")
       list(APPEND files "\${CMAKE_BINARY_DIR}/t/\${name}/\${f}.s")
     endforeach()
     add_custom_command(OUTPUT \${files}
-      COMMAND Python3::Interpreter \${CMAKE_SOURCE_DIR}/tables.py \${CMAKE_BINARY_DIR}/t/\${name} \${first} \${last} \${period}
+      COMMAND \${PYTHON} \${CMAKE_SOURCE_DIR}/tables.py \${CMAKE_BINARY_DIR}/t/\${name} \${first} \${last} \${period}
       DEPENDS \${CMAKE_SOURCE_DIR}/tables.py)
     add_custom_target(\${name}_tables DEPENDS \${files})
     add_dependencies(firmware \${name}_tables)

@@ -272,10 +272,9 @@ function(tonetab_add_tables name)
     endif()
   endif()
 
-  # The generator's arguments.
-  set(args --beg-freq "${_tt_BEG_FREQ}" --end-freq "${_tt_END_FREQ}" --step "${_tt_STEP}" --diskret "${_tt_DISKRET}"
-           --label "${_tt_LABEL}" --freq-mark "@FREQ@" --console-encoding "${_tt_CONSOLE_ENCODING}"
-           --format "${T_FORMAT}" --keep-unchanged --quiet --index "${index}")
+  # The generator's arguments: the settings (any text), then the options
+  # (whose values hold no ";").
+  set(args --freq-mark "@FREQ@" --format "${T_FORMAT}" --keep-unchanged --quiet --index "${index}")
   if(T_DURABLE)
     list(APPEND args --durable on)
   else()
@@ -300,6 +299,9 @@ function(tonetab_add_tables name)
       list(APPEND names "${f}.c")
     endif()
   endforeach()
+  if(T_RESPONSE)
+    list(APPEND names response.csv response.svg)
+  endif()
   set(index_files "${out}/index.h")
   list(APPEND names index.h)
   if(T_FORMAT STREQUAL "c")
@@ -308,9 +310,6 @@ function(tonetab_add_tables name)
   elseif(T_FORMAT STREQUAL "gas")
     list(APPEND index_files "${out}/index.s")
     list(APPEND names index.s)
-  endif()
-  if(T_RESPONSE)
-    list(APPEND names response.csv response.svg)
   endif()
 
   # Two sets never write into each other's tables: the same directory only
@@ -353,7 +352,9 @@ function(tonetab_add_tables name)
     if(TARGET tonetab::generate AND "${TONETAB_GENERATOR}" STREQUAL "")
       get_target_property(generator tonetab::generate IMPORTED_LOCATION)
     endif()
-    execute_process(COMMAND "${generator}" ${args} --list RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE why)
+    execute_process(COMMAND "${generator}" --beg-freq "${_tt_BEG_FREQ}" --end-freq "${_tt_END_FREQ}"
+      --step "${_tt_STEP}" --diskret "${_tt_DISKRET}" --label "${_tt_LABEL}"
+      --console-encoding "${_tt_CONSOLE_ENCODING}" ${args} --list RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE why)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${context}: the settings were refused by ${generator}:\n${why}")
     endif()
@@ -365,12 +366,19 @@ function(tonetab_add_tables name)
 
   # The arguments, as the build step reads them; the step runs again when
   # they change.
-  set(script "set(ARGS)\n")
+  set(script "")
+  foreach(setting IN LISTS settings)
+    string(LENGTH "${_tt_${setting}}" length)
+    string(REPEAT "=" ${length} level)  # a bracket no value can close
+    string(APPEND script "set(${setting} [=${level}[${_tt_${setting}}]=${level}])\n")
+  endforeach()
+  string(APPEND script "set(OPTIONS")
   foreach(arg IN LISTS args)
     string(LENGTH "${arg}" length)
-    string(REPEAT "=" ${length} level)  # a bracket no value can close
-    string(APPEND script "list(APPEND ARGS [=${level}[${arg}]=${level}])\n")
+    string(REPEAT "=" ${length} level)
+    string(APPEND script " [=${level}[${arg}]=${level}]")
   endforeach()
+  string(APPEND script ")\n")
   string(APPEND script "set(SET_NAME [[${name}]])\n")
   _tonetab_write_if_changed("${work}/settings.cmake" "${script}")
   set(all_files ${files} ${definitions} ${index_files})

@@ -1,8 +1,8 @@
 # The generator (and the response program) of tonetab_add_tables() built
 # from this source tree for the build host, with the host's C++ compiler
 # (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags. Each
-# program is one unit, all its sources compiled by one command: fewer
-# compiler starts than a file at a time, and a core left for the firmware.
+# program is compiled as two units of several sources each: most of the
+# cost of a file at a time is its headers, parsed again for every file.
 # The sources, platform file and flags are TonetabSources.cmake's.
 include_guard(GLOBAL)
 
@@ -84,10 +84,21 @@ function(_tonetab_host_generator out)
   endforeach()
   file(GLOB_RECURSE headers "${source}/src/*.h")
   file(MAKE_DIRECTORY "${work}")
-  # The units: the generator is one; the response program two, its own
-  # sources apart from the library's (their file-local names would meet).
-  set(units_generator generator)
-  set(unit_generator ${TONETAB_CORE_SOURCES} ${platform} ${TONETAB_GENERATOR_SOURCE})
+  # The units: the generator's sources dealt alternately into two, which
+  # two cores compile at once; the response program's two, its own sources
+  # apart from the library's (their file-local names would meet).
+  set(units_generator generator-a generator-b)
+  set(unit_generator-a "")
+  set(unit_generator-b "")
+  set(side a)
+  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE)
+    list(APPEND unit_generator-${side} ${file})
+    if(side STREQUAL "a")
+      set(side b)
+    else()
+      set(side a)
+    endif()
+  endforeach()
   set(units_response response-core response)
   set(unit_response-core ${TONETAB_CORE_SOURCES} ${platform})
   set(unit_response ${TONETAB_RESPONSE_SOURCES} ${TONETAB_RESPONSE_PROGRAM_SOURCE})

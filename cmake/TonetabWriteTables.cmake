@@ -2,7 +2,7 @@
 # nothing while the stamp is newer than the generator, the settings, the
 # list and this script, and every file of the set is there and not newer
 # than the stamp. Otherwise it runs the generator in OUTPUT_DIR with the
-# set's arguments (SETTINGS, a script that sets ARGS and SET_NAME), fails
+# set's settings (SETTINGS, a script that sets them, OPTIONS and SET_NAME), fails
 # the build unless every file of the set is there, removes the files the set
 # wrote before (MANIFEST) that it no longer holds, records what it holds
 # now, and prints one line. Files whose bytes did not change are left
@@ -69,7 +69,9 @@ list(REMOVE_DUPLICATES either)
 string(REPLACE ";" "\n" listing "${either}")
 file(WRITE "${MANIFEST}" "${listing}\n")
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
-execute_process(COMMAND "${GENERATOR}" ${ARGS}
+execute_process(
+  COMMAND "${GENERATOR}" --beg-freq "${BEG_FREQ}" --end-freq "${END_FREQ}" --step "${STEP}" --diskret "${DISKRET}"
+          --label "${LABEL}" --console-encoding "${CONSOLE_ENCODING}" ${OPTIONS}
   WORKING_DIRECTORY "${OUTPUT_DIR}"
   RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
