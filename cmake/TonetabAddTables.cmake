@@ -427,7 +427,8 @@ function(tonetab_add_tables name)
   target_include_directories(${name} INTERFACE "${parent}" "$<${bare}:${out}>")
   target_compile_options(${name} INTERFACE "$<$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>:-Wa,-I${parent}>"
     "$<$<AND:$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>,${bare}>:-Wa,-I${out}>")
-  # (The detector library of a set links here: target_link_libraries(${name} INTERFACE tonetab::detector).)
+  # Hook: where a set brings the detector library (tonetab::detector, cmake/TonetabDetector.cmake),
+  # target_link_libraries(${name} INTERFACE tonetab::detector) goes here.
   add_dependencies(${name} ${name}_tables)
   set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name} PROPERTY TONETAB_INDEX_FILES "${index_files}")
