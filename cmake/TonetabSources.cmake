@@ -1,5 +1,8 @@
-# The sources of the library both programs are made of, relative to the
-# source tree's root, and the platform file for a host.
+# The one build definition of the programs: the sources of the library both
+# programs are made of, relative to the source tree's root, the platform file
+# for a host, and the compiler flags the masks' arithmetic needs. The
+# top-level CMakeLists.txt and the host build of tonetab_add_tables()
+# (TonetabHostBuild.cmake) both read it.
 set(TONETAB_CORE_SOURCES
   src/Run.cpp
   src/SetIndex.cpp
@@ -50,3 +53,30 @@ list(APPEND TONETAB_DOS_SOURCES
   src/dos/CLib.cpp
   src/dos/Int21.cpp
   src/dos/Start.cpp)
+
+# The platform file of a host: tonetab_platform_source(<out> <windows?>).
+function(tonetab_platform_source out windows)
+  if(windows)
+    set(${out} ${TONETAB_PLATFORM_WINDOWS} PARENT_SCOPE)
+  else()
+    set(${out} ${TONETAB_PLATFORM_POSIX} PARENT_SCOPE)
+  endif()
+endfunction()
+# The flags every source is compiled with, for GCC-like compilers and for
+# cl: the double arithmetic of the masks as written (no fused multiply-adds,
+# no reassociation).
+set(TONETAB_CXX_FLAGS_GNU -ffp-contract=off)
+set(TONETAB_CXX_FLAGS_CL /fp:precise /EHsc)
+# The host's libraries: shell32 for the arguments in UTF-8 on Windows, the
+# maths library elsewhere (macOS has it in its C library).
+function(tonetab_host_libraries out windows apple cl)
+  if(windows AND cl)
+    set(${out} shell32.lib PARENT_SCOPE)
+  elseif(windows)
+    set(${out} shell32 PARENT_SCOPE)
+  elseif(apple)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} m PARENT_SCOPE)
+  endif()
+endfunction()

@@ -1,6 +1,6 @@
 # The firmware of tests/consumer/firmware built by every route a firmware
 # project takes tonetab in by (add_subdirectory, FetchContent of a git
-# repository at a tag, find_package of an installed package), with the
+# repository at its branch, as published, find_package of an installed package), with the
 # host's compilers and with a bare-metal ARM toolchain; the tables taken out
 # of each image are compared with the tool's own. Then what a rebuild does:
 # nothing when nothing changed, the generator alone when a tool source is
@@ -13,64 +13,39 @@ include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+include(${CMAKE_CURRENT_LIST_DIR}/ConsumerImage.cmake)
 # The reference: the mask bytes of the tool's own tables, from their db lines.
 file(MAKE_DIRECTORY "${WORK}/ref")
 execute_process(COMMAND "${TOOL}" WORKING_DIRECTORY "${WORK}/ref" OUTPUT_QUIET RESULT_VARIABLE rc)
 check("rc EQUAL 0" "the tool wrote the default tables")
-function(mask_of_table freq out)
-  file(STRINGS "${WORK}/ref/${freq}.asm" lines REGEX "db")
-  set(hex "")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^\t\tdb\t0([0-9a-f]+)h\r?$" "\\1" v "${line}")
-    string(LENGTH "${v}" n)
-    if(n EQUAL 1)
-      set(v "0${v}")
-    endif()
-    string(APPEND hex "${v}")
-  endforeach()
-  set(${out} "${hex}" PARENT_SCOPE)
-endfunction()
 set(symbols tone_gas_1480 tone_gas_1481 tone_gas_1482 tone_c_1500 tone_c_1501 tone_c_1502 tone_bin_a tone_bin_b tone_bin_c)
 set(freqs 1480 1481 1482 1500 1501 1502 1548 1549 1550)
 
-# The 128 bytes of each symbol in the image of build tree dir, in hexadecimal.
+# The 128 bytes of each symbol in the image of build tree dir, in hexadecimal;
+# the GNU as tables' sizes and alignment (ALIGN 64) checked on the way.
 function(image_tables dir out)
   include("${dir}/image-tools.cmake")
-  execute_process(COMMAND "${NM}" --defined-only -S "${IMAGE}" OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc1)
-  execute_process(COMMAND "${OBJDUMP}" -h "${IMAGE}" OUTPUT_VARIABLE sections RESULT_VARIABLE rc2)
   set(all "")
   foreach(symbol IN LISTS symbols)
-    set(bytes "missing")
-    if(nm_out MATCHES "([0-9a-f]+) ([0-9a-f]+ )?[rRdD] ${symbol}\n")
-      set(addr "${CMAKE_MATCH_1}")
-      # The section holding it: name, size, VMA, LMA, file offset.
-      string(REGEX MATCHALL " [0-9]+ [^ \n]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+" rows "${sections}")
-      foreach(row IN LISTS rows)
-        string(REGEX MATCH "([0-9a-f]+) +([0-9a-f]+) +[0-9a-f]+ +([0-9a-f]+)$" _ "${row}")
-        set(size "${CMAKE_MATCH_1}")
-        set(vma "${CMAKE_MATCH_2}")
-        set(off "${CMAKE_MATCH_3}")
-        math(EXPR in "0x${addr} - 0x${vma}")
-        math(EXPR end "0x${size} - 128")
-        if(in GREATER_EQUAL 0 AND in LESS_EQUAL end)
-          math(EXPR at "0x${off} + ${in}")
-          file(READ "${IMAGE}" bytes OFFSET ${at} LIMIT 128 HEX)
-          break()
-        endif()
-      endforeach()
-    endif()
+    tonetab_image_symbol("${NM}" "${OBJDUMP}" "${IMAGE}" ${symbol} 128 bytes)
     list(APPEND all "${symbol}=${bytes}")
+    if(symbol MATCHES "^tone_gas_" AND bytes_ADDR MATCHES "^[0-9a-f]+$")
+      math(EXPR low "0x${bytes_ADDR} % 64")
+      check("low EQUAL 0 AND bytes_SIZE MATCHES \"^0*80$\"" "${dir}: ${symbol} has 128 bytes at a multiple of 64: ${bytes_ADDR} ${bytes_SIZE}")
+    endif()
   endforeach()
   set(${out} "${all}" PARENT_SCOPE)
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 set(want "")
 foreach(symbol freq IN ZIP_LISTS symbols freqs)
-  mask_of_table(${freq} hex)
+  tonetab_mask_of_db("${WORK}/ref/${freq}.asm" hex)
   list(APPEND want "${symbol}=${hex}")
 endforeach()
 
-# The routes' sources: a git repository of this tree at tag v1.0.0, and the
-# package installed from the build tree of these tests.
+# The routes' sources: a git repository of this tree as it is published (the
+# branch main, no tag), and the package installed from the build tree of
+# these tests.
 set(repo "${WORK}/repo")
 execute_process(COMMAND git -C "${SOURCE}" ls-files -co --exclude-standard OUTPUT_VARIABLE tracked RESULT_VARIABLE rc)
 check("rc EQUAL 0" "the source tree's files are listed by git")
@@ -81,7 +56,7 @@ foreach(f IN LISTS tracked)
     file(COPY "${SOURCE}/${f}" DESTINATION "${d}")
   endif()
 endforeach()
-foreach(git_step "init -q -b main" "add -A" "-c user.name=t -c user.email=t@t commit -q -m tree" "tag v1.0.0")
+foreach(git_step "init -q" "checkout -q -b main" "add -A" "-c user.name=t -c user.email=t@t commit -q -m tree")
   separate_arguments(git_args UNIX_COMMAND "${git_step}")
   execute_process(COMMAND git ${git_args} WORKING_DIRECTORY "${repo}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   check("rc EQUAL 0" "git ${git_step} in the test repository")
@@ -145,10 +120,10 @@ foreach(var CC CXX CFLAGS CXXFLAGS LDFLAGS)
   unset(ENV{${var}})
 endforeach()
 
-# The README's firmware example as it stands (but for the repository's
+# The firmware guide's example as it stands (but for the repository's
 # address), with the two sources its text describes, for each toolchain.
-file(READ "${SOURCE}/README.md" readme)
-string(FIND "${readme}" "## In a firmware build" at)
+file(READ "${SOURCE}/docs/firmware.md" readme)
+string(FIND "${readme}" "## The example" at)
 string(SUBSTRING "${readme}" ${at} -1 readme)
 string(FIND "${readme}" "```cmake\n" from)
 string(FIND "${readme}" "\n```\n" to)
@@ -158,8 +133,8 @@ string(SUBSTRING "${readme}" ${from} ${length} example)
 string(REPLACE "https://example.org/tonetab.git" "\"file://${repo}\"" example "${example}")
 set(ex "${WORK}/readme-example")
 file(WRITE "${ex}/CMakeLists.txt" "${example}")
-file(WRITE "${ex}/main.c" "#include \"1000.h\"\nint main(void) { return tone8k_1000[0] == 0x71 ? 0 : 1; }\n")
-file(WRITE "${ex}/detector.S" ".section .rodata\n.include \"1480.s\"\n")
+file(WRITE "${ex}/main.c" "#include \"tones_8k/index.h\"\nint main(void) { return tones_8k_tables[0][0] == 0x71 ? 0 : 1; }\n")
+file(WRITE "${ex}/detector.S" ".section .rodata\n.include \"tones_gas/1480.s\"\n")
 foreach(toolchain IN LISTS toolchains)
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${ex}" -B "${ex}/build-${toolchain}" ${generator_args}
                           ${toolchain_args_${toolchain}} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -167,13 +142,13 @@ foreach(toolchain IN LISTS toolchains)
     execute_process(COMMAND "${CMAKE_COMMAND}" --build "${ex}/build-${toolchain}" -j 4
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   endif()
-  check("rc EQUAL 0" "the README's example builds for ${toolchain}: ${out}")
-  check("EXISTS \"${ex}/build-${toolchain}/tones_8k/2000.h\"" "the README's example writes its tables for ${toolchain}")
+  check("rc EQUAL 0" "the guide's example builds for ${toolchain}: ${out}")
+  check("EXISTS \"${ex}/build-${toolchain}/tonetab/tones_8k/2000.h\"" "the guide's example writes its tables for ${toolchain}")
 endforeach()
 
 # The C tables compile warning-free as C++ too.
-file(WRITE "${WORK}/as-cxx.cpp" "#include \"1500.h\"\nint main() { return tone_c_1500[0] == 0x71 ? 0 : 1; }\n")
-execute_process(COMMAND "${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I "${WORK}/fw-host-subdirectory/tones_c"
+file(WRITE "${WORK}/as-cxx.cpp" "#include \"tones_c/index.h\"\n#include \"tones_c/1500.h\"\nint main() { return tone_c_1500[0] == tones_c_tables[0][0] ? 0 : 1; }\n")
+execute_process(COMMAND "${CXX}" -std=c++17 -Wall -Wextra -Wpedantic -Werror -I "${WORK}/fw-host-subdirectory/tonetab"
                         -c "${WORK}/as-cxx.cpp" -o "${WORK}/as-cxx.o"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 check("rc EQUAL 0" "a C table compiles warning-free as C++: ${out}")
@@ -182,7 +157,7 @@ check("rc EQUAL 0" "a C table compiles warning-free as C++: ${out}")
 set(dir "${WORK}/fw-host-fetchcontent")
 function(all_times out)
   set(all "")
-  foreach(d tones_gas tones_c tones_bin db)
+  foreach(d tonetab/tones_gas tonetab/tones_c tonetab/tones_bin db)
     tonetab_times_of("${dir}/${d}" "*" t)
     string(APPEND all "${t}")
   endforeach()
@@ -202,7 +177,7 @@ all_times(before)
 build_again()
 all_times(after)
 check("rc EQUAL 0 AND before STREQUAL after" "a build with nothing changed touches no table")
-foreach(text "writing the tables" "for the build host" "jobserver")
+foreach(text "files in" "for the build host" "jobserver")
   string(FIND "${out}" "${text}" at)
   check("at EQUAL -1" "a build with nothing changed prints nothing of \"${text}\": ${out}")
 endforeach()
@@ -210,19 +185,19 @@ endforeach()
 file(TOUCH "${dir}/_deps/tonetab-src/src/mask/CreateMask.cpp")
 build_again()
 all_times(after)
-string(FIND "${out}" "compiling src/mask/CreateMask.cpp for the build host" compiled)
+string(FIND "${out}" "building the table generator for the build host" compiled)
 check("rc EQUAL 0 AND NOT compiled EQUAL -1" "a touched tool source builds the generator again: ${out}")
 check("before STREQUAL after" "tables whose bytes stay the same are not written again")
 string(FIND "${out}" "Building ASM object" reassembled)
 check("reassembled EQUAL -1" "nothing of the firmware is made again for unchanged tables")
 
-tonetab_files_of("${dir}/tones_bin" "*" bin_before)
-tonetab_times_of("${dir}/tones_gas" "*" gas_before)
+tonetab_files_of("${dir}/tonetab/tones_bin" "*" bin_before)
+tonetab_times_of("${dir}/tonetab/tones_gas" "*" gas_before)
 tonetab_times_of("${dir}/db" "148[0-3].asm" db_before)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DBIN_DISKRET=0.000125 -DDB_END=1483 "${dir}" OUTPUT_QUIET ERROR_QUIET)
 build_again()
-tonetab_files_of("${dir}/tones_bin" "*" bin_after)
-tonetab_times_of("${dir}/tones_gas" "*" gas_after)
+tonetab_files_of("${dir}/tonetab/tones_bin" "*" bin_after)
+tonetab_times_of("${dir}/tonetab/tones_gas" "*" gas_after)
 tonetab_times_of("${dir}/db" "148[0-3].asm" db_after)
 file(GLOB db_names RELATIVE "${dir}/db" "${dir}/db/*")
 list(SORT db_names)
@@ -230,7 +205,7 @@ string(FIND "${out}" "Building ASM object" reassembled)
 check("rc EQUAL 0 AND NOT bin_before STREQUAL bin_after" "a changed DISKRET writes its set again: ${out}")
 check("NOT reassembled EQUAL -1" "the source that .incbin's the changed tables is assembled again")
 check("gas_before STREQUAL gas_after AND db_before STREQUAL db_after" "the other sets' tables are not written again")
-check("db_names STREQUAL \"1480.asm;1481.asm;1482.asm;1483.asm;9999.asm;notes.txt\""
+check("db_names STREQUAL \"1480.asm;1481.asm;1482.asm;1483.asm;9999.asm;index.h;notes.txt\""
   "only the tables the set wrote and no longer holds are removed: ${db_names}")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DDB_DIR=db2 "${dir}" OUTPUT_QUIET ERROR_QUIET)
@@ -239,7 +214,7 @@ file(GLOB db_names RELATIVE "${dir}/db" "${dir}/db/*")
 file(GLOB db2_names RELATIVE "${dir}/db2" "${dir}/db2/*")
 list(SORT db_names)
 list(LENGTH db2_names n2)
-check("rc EQUAL 0 AND db_names STREQUAL \"9999.asm;notes.txt\" AND n2 EQUAL 4"
+check("rc EQUAL 0 AND db_names STREQUAL \"9999.asm;notes.txt\" AND n2 EQUAL 5"
   "a moved OUTPUT_DIR takes the set's tables along: left ${db_names}, ${n2} moved")
 
 if(failures GREATER 0)

@@ -1,6 +1,6 @@
 # tonetab_add_tables(... DURABLE OFF) runs the generator with --durable off,
-# a set without the argument runs it durable (its default), and another value
-# is refused when configuring.
+# DURABLE ON with --durable on, a set without the argument with --durable off
+# (the default), and another value is refused when configuring.
 #   cmake -DSOURCE=<tree> -DWORK=<dir> -DGENERATOR_EXE=<tonetab-generate>
 #         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P DurableArgument.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
@@ -19,7 +19,7 @@ set(runs "")
 if(EXISTS "${log}")
   file(STRINGS "${log}" runs)
 endif()
-foreach(set fast safe)
+foreach(set fast safe plain)
   set(found "")
   foreach(run IN LISTS runs)
     if(run MATCHES "^${set} ")
@@ -27,16 +27,17 @@ foreach(set fast safe)
     endif()
   endforeach()
   foreach(table 1480 1481 1482)
-    check("EXISTS \"${WORK}/build/${set}/${table}.asm\"" "the set ${set} has ${table}.asm")
+    check("EXISTS \"${WORK}/build/tonetab/${set}/${table}.asm\"" "the set ${set} has ${table}.asm")
   endforeach()
   check("NOT \"${found}\" STREQUAL \"\"" "the generator ran for the set ${set}")
 endforeach()
 check("\"${runs}\" MATCHES \"(^|;)fast [^;]* --durable off( |;|$)\"" "the set fast runs the generator with --durable off")
-check("NOT \"${runs}\" MATCHES \"(^|;)safe [^;]*--durable\"" "the set safe runs the generator durable, its default")
+check("\"${runs}\" MATCHES \"(^|;)safe [^;]* --durable on( |;|$)\"" "the set safe runs the generator with --durable on")
+check("\"${runs}\" MATCHES \"(^|;)plain [^;]* --durable off( |;|$)\"" "the set plain runs the generator with --durable off, the default")
 execute_process(COMMAND "${CMAKE_COMMAND}" ${args} -B "${WORK}/refused" -DREFUSED=maybe
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE errors)
 string(FIND "${errors}" "tonetab_add_tables(refused): DURABLE = \"maybe\" is refused" at)
 check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "DURABLE maybe is refused when configuring")
 file(REMOVE_RECURSE "${WORK}")
 end_checks()
-message(STATUS "DURABLE OFF passes --durable off; the default passes nothing; another value is refused")
+message(STATUS "DURABLE OFF and the default pass --durable off, ON --durable on; another value is refused")

@@ -52,7 +52,7 @@ reference(ref-few-10 --beg-freq 1000 --end-freq 1010 --step 10 --diskret 0.00012
 firmware(BUILD)
 check("rc EQUAL 0" "the firmware builds: ${out}")
 foreach(file response.csv response.svg)
-  same("${WORK}/ref-tones/${file}" "${WORK}/fw/tones/${file}" "the default set's ${file}")
+  same("${WORK}/ref-tones/${file}" "${WORK}/fw/tonetab/tones/${file}" "the default set's ${file}")
   same("${WORK}/ref-few/${file}" "${WORK}/fw/tables/few/${file}" "the small set's ${file}")
 endforeach()
 check("EXISTS \"${WORK}/fw/tables/few/1005.asm\"" "the small set's tables are there too")
@@ -61,10 +61,10 @@ check("listed STREQUAL \"${WORK}/fw/tables/few/response.csv\n${WORK}/fw/tables/f
       "TONETAB_RESPONSE_FILES lists the two files: ${listed}")
 
 # Nothing changed: nothing written again.
-file(TIMESTAMP "${WORK}/fw/tones/response.csv" before "%Y%m%d%H%M%S" UTC)
+file(TIMESTAMP "${WORK}/fw/tonetab/tones/response.csv" before "%Y%m%d%H%M%S" UTC)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
 firmware(BUILD)
-file(TIMESTAMP "${WORK}/fw/tones/response.csv" after "%Y%m%d%H%M%S" UTC)
+file(TIMESTAMP "${WORK}/fw/tonetab/tones/response.csv" after "%Y%m%d%H%M%S" UTC)
 check("rc EQUAL 0 AND before STREQUAL after" "a build without changes leaves response.csv (${before}, ${after}): ${out}")
 
 # A setting changed: the set's response is written again.

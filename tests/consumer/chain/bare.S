@@ -1,0 +1,3 @@
+/* Bare names, in a target that gets two sets with this file: refused. */
+	.section .rodata
+	.incbin "1548.bin"
