@@ -8,7 +8,7 @@
 #ifndef TONETAB_DETECTOR_POPCOUNT
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__ARM_NEON))
 #define TONETAB_DETECTOR_POPCOUNT 1
-#elif defined(__AVR__)
+#elif defined(__AVR__) || (defined(__ARM_ARCH) && __ARM_ARCH >= 7)
 #define TONETAB_DETECTOR_POPCOUNT 3
 #else
 #define TONETAB_DETECTOR_POPCOUNT 2
@@ -73,6 +73,17 @@ static void take_byte(const unsigned char *table, tonetab_counts *c, unsigned ta
   c->cosine = (uint16_t)(c->cosine + POP8(TONETAB_DETECTOR_READ(p + HALF_BYTES) ^ bits));
 }
 
+#if TONETAB_DETECTOR_POPCOUNT == 2
+/* By bytes: the table's bytes need not be assembled into a word. */
+#define POP_BYTES(p, bits)                                                                         \
+  (POP8(TONETAB_DETECTOR_READ(p) ^ ((bits) >> 24)) + POP8(TONETAB_DETECTOR_READ((p) + 1) ^ ((bits) >> 16)) + \
+   POP8(TONETAB_DETECTOR_READ((p) + 2) ^ ((bits) >> 8)) + POP8(TONETAB_DETECTOR_READ((p) + 3) ^ (bits)))
+static void take_word(const unsigned char *table, tonetab_counts *c, unsigned taken, uint32_t bits) {
+  const unsigned char *p = table + (taken >> 3);
+  c->sine = (uint16_t)(c->sine + POP_BYTES(p, bits));
+  c->cosine = (uint16_t)(c->cosine + POP_BYTES(p + HALF_BYTES, bits));
+}
+#else
 static uint32_t word_at(const unsigned char *p) {
   return ((uint32_t)TONETAB_DETECTOR_READ(p) << 24) | ((uint32_t)TONETAB_DETECTOR_READ(p + 1) << 16) |
          ((uint32_t)TONETAB_DETECTOR_READ(p + 2) << 8) | (uint32_t)TONETAB_DETECTOR_READ(p + 3);
@@ -83,6 +94,7 @@ static void take_word(const unsigned char *table, tonetab_counts *c, unsigned ta
   c->sine = (uint16_t)(c->sine + POP32(word_at(p) ^ bits));
   c->cosine = (uint16_t)(c->cosine + POP32(word_at(p + HALF_BYTES) ^ bits));
 }
+#endif
 
 /* Of a word of `size` bits starting at taken, the part inside a window of
  * length: the bits to take, as a mask of the word's top `*use` bits. */

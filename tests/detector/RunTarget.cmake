@@ -1,15 +1,19 @@
 # The detector's check (check.c with the model's cases) built for one
 # emulated core and run there:
 #   cmake -DCORE=m0|m4|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
-#         [-DMAIN=<file> -DEXTRA=<sources>] -P RunTarget.cmake
+#         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags>] -P RunTarget.cmake
 # The detector's sources are compiled as C99 and as C++17 with warnings as
 # errors. A missing compiler or emulator skips (status 77), unless
-# TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN, that program is run in
-# place of the check and its output printed (the benchmarks).
+# TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN and MAIN_PRINTS, that
+# program is run in place of the check and its output printed (the
+# benchmarks), FLAGS added to the compiler's.
 cmake_minimum_required(VERSION 3.21)
 set(here "${CMAKE_CURRENT_LIST_DIR}")
 set(det "${SOURCE}/detector")
 set(strict -Wall -Wextra -Wpedantic -Werror)
+if(NOT SHIFT)
+  set(SHIFT 0)
+endif()
 
 function(missing what)
   if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
@@ -78,9 +82,14 @@ if(CORE STREQUAL "avr")
       -o ${WORK}/check.elf)
   run(${found_simavr} -m atmega1280 -f 16000000 ${WORK}/check.elf)
 else()
-  run(${found_${cc}} ${common} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script} -L ${here}/target
-      ${det}/detector.c ${here}/check.c ${CASES} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
-  run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=0
+  if(MAIN_PRINTS)
+    set(cases_sources "")
+  else()
+    set(cases_sources ${here}/check.c ${CASES})
+  endif()
+  run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
+      -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} -lgcc -o ${WORK}/check.elf)
+  run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=${SHIFT}
       -semihosting-config enable=on,target=native -kernel ${WORK}/check.elf)
 endif()
 message("${out}")

@@ -28,7 +28,8 @@
  * compiling detector.c). TONETAB_DETECTOR_POPCOUNT chooses the population
  * count: 1 the compiler's builtin (an instruction where there is one), 2 a
  * 256-byte table, 3 shifts and adds; default 1 where the target has the
- * instruction, 3 on AVR (the table would cost RAM there), else 2.
+ * instruction, 3 on AVR (the table would cost RAM there) and on ARMv7 and
+ * later (fewer instructions there), else 2 (ARMv6-M, say).
  *
  * Sizes (bytes): tonetab_detector 10 on AVR, 12 on 32-bit targets, 16 on
  * 64-bit hosts; tonetab_bank 10 / 16 / 32, plus 4 per table of counts
