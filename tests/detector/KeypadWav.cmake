@@ -5,12 +5,7 @@ cmake_minimum_required(VERSION 3.21)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-function(check ok what)
-  if(${ok})
-  else()
-    message(SEND_ERROR "FAILED: ${what}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../ScriptChecks.cmake)
 
 # Heard as keyed: rate, bits, keys.
 foreach(case "8000;16;1590#" "8000;8;ABCD*0" "16000;16;7531" "11025;8;2468" "44100;16;0#*9")
@@ -21,7 +16,8 @@ foreach(case "8000;16;1590#" "8000;8;ABCD*0" "16000;16;7531" "11025;8;2468" "441
   execute_process(COMMAND "${SYNTH}" --wav "${wav}" ${rate} ${bits} "${keys}" RESULT_VARIABLE rc)
   check("rc EQUAL 0" "keypad_synth wrote ${wav}")
   execute_process(COMMAND "${KEYPAD}" "${wav}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  check("rc EQUAL 0 AND out STREQUAL \"${keys}\n\"" "${rate} Hz ${bits}-bit: heard \"${out}\" (status ${rc}) for ${keys} ${err}")
+  set(want "${keys}\n")
+  check("rc EQUAL 0 AND out STREQUAL want" "${rate} Hz ${bits}-bit: heard \"${out}\" (status ${rc}) for ${keys} ${err}")
 endforeach()
 
 # Refused, with the reason.
@@ -33,7 +29,9 @@ function(hex_file path hex)
   execute_process(COMMAND printf "${escaped}" OUTPUT_FILE "${path}")
 endfunction()
 hex_file("${WORK}/short.wav" "${head}")
-string(REGEX REPLACE "^(.{44})0100" "\\10200" stereo "${head}") # channels = 2
+string(SUBSTRING "${head}" 0 44 before) # up to the channel count
+string(SUBSTRING "${head}" 48 -1 after)
+set(stereo "${before}0200${after}")
 hex_file("${WORK}/stereo.wav" "${stereo}")
 file(WRITE "${WORK}/text.wav" "not a sound file\n")
 file(MAKE_DIRECTORY "${WORK}/directory.wav")
@@ -45,3 +43,5 @@ foreach(case "short.wav;the data end early" "stereo.wav;not mono" "text.wav;not 
   string(FIND "${err}" "${reason}" at)
   check("rc EQUAL 2 AND NOT at EQUAL -1 AND out STREQUAL \"\"" "${name}: status ${rc}, \"${err}\", \"${out}\"")
 endforeach()
+
+end_checks()

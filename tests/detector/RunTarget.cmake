@@ -1,12 +1,13 @@
 # The detector's check (check.c with the model's cases) built for one
 # emulated core and run there:
 #   cmake -DCORE=m0|m4|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
-#         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags>] -P RunTarget.cmake
+#         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags> -DEXTRA=<sources>] -P RunTarget.cmake
 # The detector's sources are compiled as C99 and as C++17 with warnings as
 # errors. A missing compiler or emulator skips (status 77), unless
 # TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN and MAIN_PRINTS, that
 # program is run in place of the check and its output printed (the
-# benchmarks), FLAGS added to the compiler's.
+# benchmarks), FLAGS added to the compiler's, EXTRA
+# sources compiled with it; its status is the emulator's.
 cmake_minimum_required(VERSION 3.21)
 set(here "${CMAKE_CURRENT_LIST_DIR}")
 set(det "${SOURCE}/detector")
@@ -88,7 +89,7 @@ else()
     set(cases_sources ${here}/check.c ${CASES})
   endif()
   run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
-      -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} -lgcc -o ${WORK}/check.elf)
+      -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
   run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=${SHIFT}
       -semihosting-config enable=on,target=native -kernel ${WORK}/check.elf)
 endif()
