@@ -24,7 +24,7 @@
  * 23 ms.
  *
  * C99, freestanding, no heap; the receiver is one struct the caller owns
- * (sizeof (keypad_receiver): 2,264 bytes on a 32-bit target).
+ * (sizeof (keypad_receiver): 2,240 bytes on a 32-bit target).
  */
 #ifndef KEYPAD_RECEIVER_H
 #define KEYPAD_RECEIVER_H
