@@ -250,9 +250,7 @@ int main(int argc, char **argv) {
         const double off = between(0.036, 0.06) * (uniform() < 0.5 ? -1 : 1);
         t[k].row_off = r != 1 ? off : 0;
         t[k].column_off = r != 0 ? off : 0;
-        t[k].key = 0 == 1 ? 0 : t[k].key;
       }
-      for (k = 0; k < 16; ++k) t[k].single = 0;
       {
         struct tally one = {0, 0, 0};
         run(t, 16, snrs[c], &one);
