@@ -428,8 +428,13 @@ function(tonetab_add_tables name)
   target_include_directories(${name} INTERFACE "${parent}" "$<${bare}:${out}>")
   target_compile_options(${name} INTERFACE "$<$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>:-Wa,-I${parent}>"
     "$<$<AND:$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>,${bare}>:-Wa,-I${out}>")
-  # Hook: where a set brings the detector library (tonetab::detector, cmake/TonetabDetector.cmake),
-  # target_link_libraries(${name} INTERFACE tonetab::detector) goes here.
+  # Linking a set brings the firmware's detector (tonetab::detector), compiled
+  # with the project's own C compiler and flags, in a project that has C.
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if("C" IN_LIST languages)
+    include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabDetector.cmake")
+    target_link_libraries(${name} INTERFACE tonetab::detector)
+  endif()
   add_dependencies(${name} ${name}_tables)
   set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
   set_property(TARGET ${name} PROPERTY TONETAB_INDEX_FILES "${index_files}")

@@ -1,0 +1,19 @@
+/* The keypad's two tone groups, each a tonetab set at 8 kHz (keypad_sets.c,
+ * written by KeypadSets.cmake from the sets' tables). */
+#ifndef KEYPAD_SETS_H
+#define KEYPAD_SETS_H
+
+#include "receiver.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const keypad_group keypad_rows;    /* 670..990 Hz every 10 Hz */
+extern const keypad_group keypad_columns; /* 1160..1700 Hz every 15 Hz */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

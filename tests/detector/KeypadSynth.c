@@ -1,0 +1,281 @@
+/* The keypad receiver on synthesised keyed sequences, with a fixed seed:
+ *   keypad_synth            runs every case, prints right/wrong/missed per
+ *                           case, status 1 if any case is not as expected
+ *   keypad_synth --wav FILE RATE BITS KEYS
+ *                           writes KEYS (60 ms tones, 60 ms pauses, 20 dB
+ *                           SNR) as a mono WAV file for the keypad program
+ * Accepted: every key, 40-100 ms tones and pauses, no noise and white noise
+ * at 20 and 15 dB SNR (total tone power over the noise's), twist within
+ * +-4 dB, each tone within +-1.5% of its nominal frequency. Rejected (no
+ * digit): a tone beyond +-3.5%, tones under 23 ms, a single tone. */
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "keypad_sets.h"
+#include "receiver.h"
+
+#define RATE 8000
+#define MAX_SAMPLES (RATE * 8)
+#define PI 3.14159265358979323846
+
+static const double rows[4] = {697, 770, 852, 941}, columns[4] = {1209, 1336, 1477, 1633};
+static const char keys[] = "123A456B789C*0#D";
+
+/* xorshift64*, seeded: the same sequence on every host. */
+static uint64_t state = 0x9E3779B97F4A7C15u;
+static double uniform(void) {
+  state ^= state >> 12;
+  state ^= state << 25;
+  state ^= state >> 27;
+  return (double)((state * 0x2545F4914F6CDD1Du) >> 11) * 0x1p-53;
+}
+static double between(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+static double gauss(void) {
+  const double u = uniform() + 0x1p-54, v = uniform();
+  return sqrt(-2.0 * log(u)) * cos(2.0 * PI * v);
+}
+
+/* One tone burst of the given key: row and column offsets (fractions),
+ * twist (column over row, dB), duration; single: 0 both, 1 row only, 2
+ * column only. */
+struct tone {
+  char key;
+  double row_off, column_off, twist_db, ms, pause_ms;
+  int single;
+};
+
+static double signal[MAX_SAMPLES];
+
+/* The samples of the bursts at rate, noise at snr_db (none when >= 99). */
+static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
+  long at = (long)(0.05 * rate), i;
+  int k;
+  const double amplitude = 0.3;
+  memset(signal, 0, sizeof signal);
+  for (k = 0; k < n; ++k) {
+    const int index = (int)(strchr(keys, t[k].key) - keys);
+    const double fr = rows[index / 4] * (1 + t[k].row_off), fc = columns[index % 4] * (1 + t[k].column_off);
+    const double ar = t[k].single == 2 ? 0 : amplitude, ac = t[k].single == 1 ? 0 : amplitude * pow(10, t[k].twist_db / 20);
+    const long len = (long)(t[k].ms * rate / 1000);
+    const double pr = between(0, 2 * PI), pc = between(0, 2 * PI);
+    for (i = 0; i < len && at + i < MAX_SAMPLES; ++i)
+      signal[at + i] = ar * sin(2 * PI * fr * i / rate + pr) + ac * sin(2 * PI * fc * i / rate + pc);
+    at += len + (long)(t[k].pause_ms * rate / 1000);
+  }
+  at += (long)(0.05 * rate);
+  if (at > MAX_SAMPLES) at = MAX_SAMPLES;
+  if (snr_db < 99) {
+    /* The tones' power: that of the first burst's pair. */
+    const double ac = amplitude * pow(10, t[0].twist_db / 20);
+    const double sigma = sqrt((amplitude * amplitude + ac * ac) / 2 / pow(10, snr_db / 10));
+    for (i = 0; i < at; ++i) signal[i] += sigma * gauss();
+  }
+  return at;
+}
+
+static keypad_receiver receiver;
+
+/* The digits heard in the first n samples (8 kHz), into out. */
+static void decode(long n, char *out, size_t size) {
+  long i;
+  size_t m = 0;
+  char d;
+  keypad_init(&receiver, &keypad_rows, &keypad_columns);
+  for (i = 0; i < n; ++i) {
+    /* As a 16-bit converter would give it. */
+    const long s = lrint(signal[i] * 32767);
+    d = keypad_bit(&receiver, s > 0);
+    if (d && m + 1 < size) out[m++] = d;
+  }
+  d = keypad_end(&receiver);
+  if (d && m + 1 < size) out[m++] = d;
+  out[m] = 0;
+}
+
+/* Right: the longest common subsequence of keyed and heard; the rest of
+ * keyed missed, the rest of heard wrong. */
+static int common(const char *a, const char *b) {
+  static int table[64][64];
+  const int n = (int)strlen(a), m = (int)strlen(b);
+  int i, j;
+  for (i = 0; i <= n; ++i)
+    for (j = 0; j <= m; ++j)
+      table[i][j] = i == 0 || j == 0 ? 0
+                    : a[i - 1] == b[j - 1] ? table[i - 1][j - 1] + 1
+                    : table[i - 1][j] > table[i][j - 1] ? table[i - 1][j] : table[i][j - 1];
+  return table[n][m];
+}
+
+struct tally {
+  int right, wrong, missed;
+};
+
+static void run(struct tone *t, int n, double snr, struct tally *sum) {
+  char keyed[40], heard[64];
+  int k, right;
+  for (k = 0; k < n; ++k) keyed[k] = t[k].single || t[k].key == 0 ? 0 : t[k].key;
+  keyed[n] = 0;
+  /* Rejected tones key nothing. */
+  {
+    int m = 0;
+    for (k = 0; k < n; ++k)
+      if (keyed[k]) keyed[m++] = keyed[k];
+    keyed[m] = 0;
+  }
+  decode(synthesise(t, n, snr, RATE), heard, sizeof heard);
+  right = common(keyed, heard);
+  if (getenv("KEYPAD_SYNTH_VERBOSE") && (right != (int)strlen(keyed) || strlen(heard) != strlen(keyed))) {
+    printf("keyed %s heard %s\n", keyed, heard);
+    for (k = 0; k < n; ++k)
+      printf("  %c %+.4f %+.4f %+.1f dB %.1f ms, pause %.1f ms%s\n", t[k].key ? t[k].key : '-', t[k].row_off,
+             t[k].column_off, t[k].twist_db, t[k].ms, t[k].pause_ms, t[k].single ? " single" : "");
+  }
+  sum->right += right;
+  sum->missed += (int)strlen(keyed) - right;
+  sum->wrong += (int)strlen(heard) - right;
+}
+
+/* Every key once in a shuffled order, each tone drawn from the ranges. */
+static int shuffled(struct tone *t, double off, double twist, double ms_lo, double ms_hi) {
+  int k;
+  for (k = 0; k < 16; ++k) {
+    const int j = (int)(uniform() * (k + 1));
+    t[k] = t[j];
+    t[j].key = keys[k];
+    t[j].single = 0;
+  }
+  for (k = 0; k < 16; ++k) {
+    t[k].row_off = between(-off, off);
+    t[k].column_off = between(-off, off);
+    t[k].twist_db = between(-twist, twist);
+    t[k].ms = between(ms_lo, ms_hi);
+    t[k].pause_ms = between(40, 100);
+    t[k].single = 0;
+  }
+  return 16;
+}
+
+/* As expected: at least least_right right, at most most_wrong wrong. */
+static int report(const char *what, struct tally s, int keyed, int least_right, int most_wrong) {
+  const int ok = s.right >= least_right && s.wrong <= most_wrong && s.right + s.missed == keyed;
+  printf("%-52s keyed %3d  right %3d  wrong %3d  missed %3d  %s\n", what, keyed, s.right, s.wrong, s.missed,
+         ok ? "as expected" : "NOT AS EXPECTED");
+  return ok;
+}
+
+static int write_wav(const char *path, int rate, int bits, const char *sequence) {
+  struct tone t[32];
+  const int n = (int)strlen(sequence);
+  long count, i;
+  unsigned char h[44];
+  const unsigned bytes = (unsigned)bits / 8u;
+  unsigned long data;
+  FILE *f;
+  int k;
+  if (n > 32) return 2;
+  for (k = 0; k < n; ++k) {
+    t[k].key = sequence[k];
+    t[k].row_off = t[k].column_off = 0.005;
+    t[k].twist_db = 2;
+    t[k].ms = 60;
+    t[k].pause_ms = 60;
+    t[k].single = 0;
+  }
+  count = synthesise(t, n, 20, rate);
+  data = (unsigned long)count * bytes;
+  memcpy(h, "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24);
+  for (k = 0; k < 4; ++k) {
+    h[4 + k] = (unsigned char)((36 + data) >> (8 * k));
+    h[24 + k] = (unsigned char)((unsigned long)rate >> (8 * k));
+    h[28 + k] = (unsigned char)(((unsigned long)rate * bytes) >> (8 * k));
+    h[40 + k] = (unsigned char)(data >> (8 * k));
+  }
+  h[32] = (unsigned char)bytes;
+  h[33] = 0;
+  h[34] = (unsigned char)bits;
+  h[35] = 0;
+  memcpy(h + 36, "data", 4);
+  f = fopen(path, "wb");
+  if (!f) return 2;
+  fwrite(h, 1, 44, f);
+  for (i = 0; i < count; ++i) {
+    const long s = lrint(signal[i] * 32767);
+    if (bytes == 1u) {
+      fputc((int)((s >> 8) + 128), f);
+    } else {
+      fputc((int)(s & 0xFF), f);
+      fputc((int)((s >> 8) & 0xFF), f);
+    }
+  }
+  return fclose(f) == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv) {
+  static const double snrs[3] = {99, 20, 15};
+  static const char *names[3] = {"no noise", "20 dB SNR", "15 dB SNR"};
+  struct tone t[40];
+  int ok = 1, c, r, k;
+  if (argc == 6 && strcmp(argv[1], "--wav") == 0) return write_wav(argv[2], atoi(argv[3]), atoi(argv[4]), argv[5]);
+  memset(t, 0, sizeof t);
+  for (c = 0; c < 3; ++c) {
+    struct tally s = {0, 0, 0};
+    char what[80];
+    for (r = 0; r < 4; ++r) {
+      shuffled(t, 0.015, 4, 40, 100);
+      run(t, 16, snrs[c], &s);
+    }
+    /* The corners: 40 ms, 1.5% off either way, 4 dB either way. */
+    for (r = 0; r < 2; ++r) {
+      shuffled(t, 0, 0, 40, 40);
+      for (k = 0; k < 16; ++k) {
+        t[k].row_off = (k & 1 ? 0.015 : -0.015) * (r ? -1 : 1);
+        t[k].column_off = (k & 2 ? 0.015 : -0.015) * (r ? -1 : 1);
+        t[k].twist_db = k & 4 ? 4 : -4;
+      }
+      run(t, 16, snrs[c], &s);
+    }
+    sprintf(what, "every key, 40-100 ms, +-1.5%%, +-4 dB, %s:", names[c]);
+    ok &= report(what, s, 6 * 16, 94, 0);
+  }
+  for (c = 0; c < 3; ++c) {
+    struct tally s = {0, 0, 0};
+    char what[80];
+    /* Beyond 3.5%: the row, the column, or both. */
+    for (r = 0; r < 3; ++r) {
+      shuffled(t, 0, 4, 60, 100);
+      for (k = 0; k < 16; ++k) {
+        const double off = between(0.036, 0.06) * (uniform() < 0.5 ? -1 : 1);
+        t[k].row_off = r != 1 ? off : 0;
+        t[k].column_off = r != 0 ? off : 0;
+      }
+      {
+        struct tally one = {0, 0, 0};
+        run(t, 16, snrs[c], &one);
+        s.wrong += one.right + one.wrong; /* every digit heard is wrong here */
+      }
+    }
+    sprintf(what, "tones beyond +-3.5%%, %s:", names[c]);
+    ok &= report(what, s, 0, 0, 0);
+  }
+  for (c = 0; c < 3; ++c) {
+    struct tally s = {0, 0, 0};
+    struct tally one = {0, 0, 0};
+    char what[80];
+    for (r = 0; r < 2; ++r) {
+      shuffled(t, 0.015, 4, 10, 22.5);
+      run(t, 16, snrs[c], &one);
+    }
+    for (r = 0; r < 2; ++r) {
+      shuffled(t, 0.015, 4, 40, 100);
+      for (k = 0; k < 16; ++k) t[k].single = 1 + (k + r) % 2;
+      run(t, 16, snrs[c], &one);
+    }
+    s.wrong = one.right + one.wrong;
+    sprintf(what, "tones under 23 ms and single tones, %s:", names[c]);
+    ok &= report(what, s, 0, 0, c == 2 ? 1 : 0);
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,99 @@
+# The detector's check (check.c with the model's cases) built for one
+# emulated core and run there:
+#   cmake -DCORE=m0|m4|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
+#         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags> -DEXTRA=<sources>] -P RunTarget.cmake
+# The detector's sources are compiled as C99 and as C++17 with warnings as
+# errors. A missing compiler or emulator skips (status 77), unless
+# TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN and MAIN_PRINTS, that
+# program is run in place of the check and its output printed (the
+# benchmarks), FLAGS added to the compiler's, EXTRA
+# sources compiled with it; its status is the emulator's.
+cmake_minimum_required(VERSION 3.21)
+set(here "${CMAKE_CURRENT_LIST_DIR}")
+set(det "${SOURCE}/detector")
+set(strict -Wall -Wextra -Wpedantic -Werror)
+if(NOT SHIFT)
+  set(SHIFT 0)
+endif()
+
+function(missing what)
+  if("$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+    message(FATAL_ERROR "${what} is missing (TONETAB_REQUIRE_HOSTS=1)")
+  endif()
+  message("SKIP: ${what} is missing")
+  cmake_language(EXIT 77)
+endfunction()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN}\nfailed (${rc}):\n${out}${err}")
+  endif()
+  set(out "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+if(CORE STREQUAL "m0" OR CORE STREQUAL "m4")
+  set(cc arm-none-eabi-gcc)
+  set(cxx arm-none-eabi-g++)
+  if(CORE STREQUAL "m0")
+    set(arch -mcpu=cortex-m0 -mthumb)
+    set(board microbit)
+    set(script microbit.ld)
+  else()
+    set(arch -mcpu=cortex-m4 -mthumb)
+    set(board mps2-an386)
+    set(script an386.ld)
+  endif()
+  set(emulator qemu-system-arm)
+  set(platform "${here}/target/arm.c")
+  if(NOT MAIN)
+    set(MAIN "${here}/target/arm_check.c")
+  endif()
+elseif(CORE STREQUAL "avr")
+  set(cc avr-gcc)
+  set(cxx avr-g++)
+  set(arch -mmcu=atmega1280)
+  set(emulator simavr)
+  set(platform "${here}/target/avr.c")
+  set(MAIN "${here}/target/avr_check.c")
+  set(CASES "${CASES_SMALL}")
+else()
+  message(FATAL_ERROR "CORE=${CORE}: m0, m4 or avr")
+endif()
+
+foreach(tool ${cc} ${cxx} ${emulator})
+  find_program(found_${tool} ${tool})
+  if(NOT found_${tool})
+    missing("${tool}")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+
+# The detector as C99 and as C++17, warnings as errors, on its own.
+run(${found_${cc}} ${arch} -std=c99 ${strict} -O2 -ffreestanding -I${det}/include -c ${det}/detector.c -o ${WORK}/c99.o)
+run(${found_${cxx}} ${arch} -std=c++17 -x c++ ${strict} -O2 -ffreestanding -I${det}/include -c ${det}/detector.c
+    -o ${WORK}/cxx17.o)
+
+set(common ${arch} -std=c99 -O2 -ffreestanding -I${det}/include -I${here} -I${here}/target)
+if(CORE STREQUAL "avr")
+  # Tables and cases in program memory, read as such.
+  list(APPEND common "-DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)" -include avr/pgmspace.h
+       "-DCASE_DATA=PROGMEM" "-DCASE_READ8(p)=pgm_read_byte(p)" "-DCASE_READ16(p)=pgm_read_word(p)")
+  run(${found_${cc}} ${common} -Wall -Wextra ${det}/detector.c ${here}/check.c ${CASES} ${platform} ${MAIN}
+      -o ${WORK}/check.elf)
+  run(${found_simavr} -m atmega1280 -f 16000000 ${WORK}/check.elf)
+else()
+  if(MAIN_PRINTS)
+    set(cases_sources "")
+  else()
+    set(cases_sources ${here}/check.c ${CASES})
+  endif()
+  run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
+      -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
+  run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=${SHIFT}
+      -semihosting-config enable=on,target=native -kernel ${WORK}/check.elf)
+endif()
+message("${out}")
+if(NOT out MATCHES "checked [1-9][0-9]* counts, 0 differ" AND NOT MAIN_PRINTS)
+  message(FATAL_ERROR "the counts differ from the model's on ${CORE}")
+endif()

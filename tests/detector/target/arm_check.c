@@ -1,0 +1,5 @@
+/* The detector's check on an emulated Cortex-M. */
+#include "arm.h"
+#include "check.h"
+
+int main(void) { return check_cases(arm_out) == 0 ? 0 : 1; }
