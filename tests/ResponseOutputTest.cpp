@@ -80,7 +80,6 @@ struct SmallReport {
   ResponseReport r;
   SmallReport() {
     r.begFreq = 1480;
-    r.endFreq = 1482;
     r.Step = 1;
     r.Diskret = 0.0001;
     r.DiskretText = "1e-4";

@@ -9,11 +9,10 @@
 
 struct ResponseReport {
   std::uint16_t begFreq = 0;
-  std::uint16_t endFreq = 0;
   std::uint16_t Step = 1;
   double Diskret = 0;
   const char* DiskretText = "";  // the period as it was given
-  long tables = 0;               // begFreq, begFreq + Step, ... up to endFreq
+  long tables = 0;               // begFreq, begFreq + Step, ...
   InputGrid grid;
   int phases = 0;
   const ResponsePoint* points = nullptr;  // [table * grid.count + input]
