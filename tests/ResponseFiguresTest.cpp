@@ -194,7 +194,7 @@ TEST(InputRange, DefaultsAroundTheSet) {
   ASSERT_TRUE(DefaultRange(1480, 1550, 0.0001, &from, &to));
   EXPECT_NEAR(from, 1480 - 3 * 19.53125, 1e-9);
   EXPECT_NEAR(to, 1550 + 3 * 19.53125, 1e-9);
-  const double step = DefaultStep(from, to, 0.0001);
+  const double step = DefaultStep(from, to, 0.0001, 1L << 30);
   EXPECT_DOUBLE_EQ(step, 0.1);
   EXPECT_NEAR(StartOnStep(from, step), 1421.4, 1e-9);
   EXPECT_NEAR(EndOnStep(to, step), 1608.6, 1e-9);
@@ -205,8 +205,21 @@ TEST(InputRange, DefaultsAroundTheSet) {
   ASSERT_TRUE(DefaultRange(0, 4000, 0.000125, &from, &to));
   EXPECT_DOUBLE_EQ(from, 0);
   EXPECT_DOUBLE_EQ(to, 4046.875);
-  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.000125), 0.5);
+  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.000125, 1L << 30), 0.5);
   EXPECT_DOUBLE_EQ(EndOnStep(to, 0.5), 4047);
+  // 1000 tables, 1000..1999 Hz at 0.0001 s: 941.4..2057.6 Hz would take
+  // 0.5 Hz (20 to the null), 2235 inputs, and 2^21 responses allow 2097
+  // per table: 1 Hz, 1118 inputs.
+  ASSERT_TRUE(DefaultRange(1000, 1999, 0.0001, &from, &to));
+  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.0001, 1L << 30), 0.5);
+  const double fits = DefaultStep(from, to, 0.0001, (1L << 21) / 1000);
+  EXPECT_DOUBLE_EQ(fits, 1);
+  EXPECT_EQ(InputCount(StartOnStep(from, fits), EndOnStep(to, fits), fits, (1L << 21) / 1000), 1118);
+  // The largest set: 32 inputs each, over 0..65592.6 Hz: 5000 Hz.
+  ASSERT_TRUE(DefaultRange(0, 65534, 0.0001, &from, &to));
+  const double coarse = DefaultStep(from, to, 0.0001, (1L << 21) / 65535);
+  EXPECT_DOUBLE_EQ(coarse, 5000);
+  EXPECT_GT(InputCount(StartOnStep(from, coarse), EndOnStep(to, coarse), coarse, (1L << 21) / 65535), 0);
   // A period so short that 1/(512 period) overflows has no range around the set.
   EXPECT_FALSE(DefaultRange(1480, 1550, 5e-324, &from, &to));
   // More inputs than the limit: none.

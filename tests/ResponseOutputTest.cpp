@@ -97,16 +97,19 @@ struct SmallReport {
 
 TEST(ResponseCsv, OneLinePerTableAndInput) {
   SmallReport small;
+  // The peak of 1481 Hz at the second input, 1500.25 Hz; the others' not found.
+  small.lobes[1].peakFound = true;
+  small.lobes[1].peakIndex = 1;
   Sink s;
   WriteResponseCsv(s.sink, &small.r);
   EXPECT_EQ(s.Text(),
-            "table_hz,input_hz,mean,min,max\n"
-            "1480,1500,0.500000,0.250000,0.750000\n"
-            "1480,1500.25,0.100000,0.000000,0.200000\n"
-            "1481,1500,0.123457,0.100000,0.200000\n"
-            "1481,1500.25,0.800000,0.700000,0.900000\n"
-            "1482,1500,0.300000,0.200000,0.400000\n"
-            "1482,1500.25,1.000000,1.000000,1.000000\n");
+            "table_hz,input_hz,mean,min,max,peak_offset_hz\n"
+            "1480,1500,0.500000,0.250000,0.750000,\n"
+            "1480,1500.25,0.100000,0.000000,0.200000,\n"
+            "1481,1500,0.123457,0.100000,0.200000,19.25\n"
+            "1481,1500.25,0.800000,0.700000,0.900000,19.25\n"
+            "1482,1500,0.300000,0.200000,0.400000,\n"
+            "1482,1500.25,1.000000,1.000000,1.000000,\n");
 }
 
 TEST(ResponseSummary, GroupsAsRunsOfNeighbours) {

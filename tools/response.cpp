@@ -7,6 +7,8 @@
 //                 mean, minimum, maximum over the input phases);
 //   response.svg  the picture: curves, or for sets of more than 8 tables a
 //                 heat map of table against input;
+// (each table's highest spur looked for from 0 to half the sampling rate, or
+// with --spurs inputs within the inputs, as for sets of more than 1024 tables)
 // and a short summary on standard output.
 //
 // main reads the command line (Parse), checks every argument and settles
@@ -36,6 +38,7 @@
 #include "response/ResponseFile.h"
 #include "response/ResponseSummary.h"
 #include "response/ResponseSvg.h"
+#include "response/Spurs.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ struct Arguments {
   SweepTexts sweep = BuiltInSweepTexts;
   const char* phases = "64";
   const char* picture = "auto";
+  const char* spurs = "band";
   InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
   InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
   InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
@@ -90,6 +94,7 @@ const Option Options[] = {
     {"--input-step", &args.inputStep.text, "HZ"},
     {"--phases", &args.phases, "N"},
     {"--picture", &args.picture, "auto|curves|heatmap"},
+    {"--spurs", &args.spurs, "band|inputs"},
 };
 constexpr std::size_t OptionCount = sizeof Options / sizeof Options[0];
 
@@ -121,6 +126,7 @@ struct Plan {
   int phases = 0;
   PictureForm form = PictureForm::Curves;
   InputGrid grid;
+  bool spursOverBand = true;
 };
 
 void MakeDefault(InputSetting& s, double value) {
@@ -170,6 +176,11 @@ int CheckDrawing(Plan& plan) {
     return Refuse("--picture", args.picture,
                   "curves are drawn for at most 8 tables; a larger set takes the heat map");
   static_assert(CurvesTablesMax == 8, "the rule's text names the limit");
+  plan.spursOverBand = std::strcmp(args.spurs, "band") == 0;
+  if (!plan.spursOverBand && std::strcmp(args.spurs, "inputs") != 0)
+    return Refuse("--spurs", args.spurs, "spurs are looked for over the band (0 to half the sampling rate) or the inputs");
+  // A set too large to search over the band is searched within the inputs.
+  plan.spursOverBand = plan.spursOverBand && plan.tableCount <= SpurTablesMax;
   return 0;
 }
 
@@ -199,7 +210,7 @@ int CheckInputs(Plan& plan) {
                   to.value == from.value ? "is empty" : "is reversed", from.name(), from.text);
     return Refuse(to.name(), to.text, why);
   }
-  if (inputStep.text == nullptr) MakeDefault(inputStep, DefaultStep(from.value, to.value, Diskret));
+  if (inputStep.text == nullptr) MakeDefault(inputStep, DefaultStep(from.value, to.value, Diskret, ResponsePointsMax / plan.tableCount));
   if (fromSet) MakeDefault(from, StartOnStep(aroundFrom, inputStep.value));
   if (toSet) MakeDefault(to, EndOnStep(aroundTo, inputStep.value));
   if (inputStep.value > to.value - from.value) {
@@ -272,6 +283,12 @@ int Run(const Plan& plan) {
   report.points = points;
   for (long i = 0; i < plan.tableCount; ++i)
     FindLobes(TableFrequency(report, i), set.Diskret, report.grid, RowOf(report, i), lobes[i]);
+  if (plan.spursOverBand) {
+    FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes);
+  } else {
+    SpursFromSideLobes(plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
+  }
+  report.spursOverBand = plan.spursOverBand;
   report.lobes = lobes;
   report.figures = FiguresOfSet(lobes, plan.tableCount, set.begFreq, set.Step, report.grid);
   if (plan.tableCount <= ResponsePairTablesMax) {

@@ -18,6 +18,10 @@ struct ResponseReport {
   const ResponsePoint* points = nullptr;  // [table * grid.count + input]
   const LobeFigures* lobes = nullptr;     // [table]
   SetFigures figures;
+  // Where the spurs were looked for: from 0 to half the sampling rate, or
+  // (when not, or for a set of more than SpurTablesMax tables) within the
+  // input grid.
+  bool spursOverBand = false;
   // Which tables cannot be told apart (TellApart.h); null when the set has
   // too many tables to compare each with every other.
   const long* groups = nullptr;  // [table]

@@ -1,6 +1,9 @@
 #include "response/ResponseSummary.h"
 
+#include <cmath>
+
 #include "Limits.h"
+#include "response/Spurs.h"
 
 namespace {
 
@@ -67,7 +70,8 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
   SinkNumber(sink, InputAt(r.grid, r.grid.count - 1));
   SinkPuts(sink, " Hz every ");
   SinkNumber(sink, r.grid.step);
-  SinkPrintf(sink, " Hz (%ld frequencies), %d phases each\n", r.grid.count, r.phases);
+  SinkPrintf(sink, " Hz (%ld frequenc%s), %d phase%s each\n", r.grid.count, r.grid.count == 1 ? "y" : "ies",
+             r.phases, r.phases == 1 ? "" : "s");
 
   SinkPuts(sink, "main lobe: ");
   if (s.widths == 0) {
@@ -77,20 +81,47 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
     if (r.tables > 1) SinkPrintf(sink, " (%.4g to %.4g over the tables)", s.widthMin, s.widthMax);
   }
   if (s.nulls > 0) {
-    SinkPrintf(sink, "; nulls %.4g Hz below and %.4g Hz above the table's tone (1/(512 x Diskret) = %.4g Hz)",
-               s.nullBelowMean, s.nullAboveMean, 1 / (HalfSamples * r.Diskret));
+    SinkPrintf(sink, "; %s %.4g Hz below and %.4g Hz above the table's tone (1/(512 x Diskret) = %.4g Hz)",
+               s.deepNulls == s.nulls ? "nulls" : "first minima", s.nullBelowMean, s.nullAboveMean,
+               1 / (HalfSamples * r.Diskret));
+    if (s.deepNulls < s.nulls)
+      SinkPrintf(sink, ", nulls (26 dB or more below the peak) in %ld of %ld tables", s.deepNulls, s.nulls);
+    static_assert(NullDepth == 0.05, "the text names the depth");
   }
-  SinkPuts(sink, "\nhighest side lobe: ");
-  if (!s.sideLobeFound) {
-    SinkPuts(sink, "none within the input range");
+  SinkPuts(sink, "\n");
+  if (s.peaks > 0) {
+    SinkPuts(sink, "peak: at f ");
+    SinkPuts(sink, s.offsetMin < 0 ? "- " : "+ ");
+    SinkNumber(sink, std::fabs(s.offsetMin));
+    SinkPuts(sink, " Hz");
+    if (s.offsetMax != s.offsetMin) {
+      SinkPuts(sink, " to f ");
+      SinkPuts(sink, s.offsetMax < 0 ? "- " : "+ ");
+      SinkNumber(sink, std::fabs(s.offsetMax));
+      SinkPuts(sink, " Hz over the tables");
+    }
+    SinkPuts(sink, " (to the input step)\n");
+  }
+  SinkPuts(sink, "highest spur");
+  if (r.spursOverBand) {
+    SinkPuts(sink, ", 0 to ");
+    SinkNumber(sink, 1 / (2 * r.Diskret));
+    SinkPuts(sink, " Hz: ");
   } else {
-    const LobeFigures& l = r.lobes[s.sideLobeTable];
-    SinkFixed(sink, s.sideLobeDb, 1);
+    SinkPuts(sink, " within the inputs: ");
+  }
+  if (!s.spurFound) {
+    SinkPuts(sink, "none found");
+  } else {
+    const long t = s.spurTable;
+    const LobeFigures& l = r.lobes[t];
+    SinkFixed(sink, s.spurDb, 1);
     SinkPuts(sink, " dB below the peak (table ");
-    SinkNumber(sink, TableFrequency(r, s.sideLobeTable));
-    SinkPuts(sink, " Hz, at ");
-    SinkNumber(sink, InputAt(r.grid, l.sideLobeIndex));
-    SinkPuts(sink, " Hz)");
+    SinkNumber(sink, TableFrequency(r, t));
+    SinkPrintf(sink, " Hz, at %.5g Hz): ", l.spur.at);
+    char text[120];
+    SpurText(l.spur.label, l.spur.at, TableFrequency(r, t), r.Diskret, text, sizeof text);
+    SinkPuts(sink, text);
   }
   SinkPuts(sink, "\n");
 
@@ -115,9 +146,19 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
     }
   }
   const double nyquist = 1 / (2 * r.Diskret);
-  if (TableFrequency(r, r.tables - 1) >= nyquist) {
+  long aliased = 0;
+  while (aliased < r.tables && TableFrequency(r, aliased) < nyquist) ++aliased;
+  if (aliased < r.tables) {
+    const double f = TableFrequency(r, aliased);
+    long k = 0;
+    const double alias = Folded(f, r.Diskret, &k);
     SinkPuts(sink, "tables at or above half the sampling rate (");
     SinkNumber(sink, nyquist);
-    SinkPuts(sink, " Hz) get less than two samples a cycle: each answers the tones its alias, 1/Diskret - f, answers\n");
+    SinkPuts(sink, " Hz) get less than two samples a cycle: each answers the tones its alias answers, |f - k/Diskret| "
+                   "for the nearest whole k (the table of ");
+    SinkNumber(sink, f);
+    SinkPuts(sink, " Hz: ");
+    SinkNumber(sink, alias);
+    SinkPrintf(sink, " Hz, k = %ld)\n", k);
   }
 }

@@ -25,8 +25,9 @@ void Titles(TextSink& sink, const ResponseReport& r) {
                   r.tables, r.begFreq, last, r.Step, r.DiskretText);
   }
   SvgText(sink, 20, 30, "start", 19, text, "font-weight=\"bold\"");
-  std::snprintf(text, sizeof text, "%d one-bit samples per table; inputs %.10g..%.10g Hz every %.10g Hz, %d phases each",
-                HalfSamples, InputAt(r.grid, 0), InputAt(r.grid, r.grid.count - 1), r.grid.step, r.phases);
+  std::snprintf(text, sizeof text, "%d one-bit samples per table; inputs %.10g..%.10g Hz every %.10g Hz, %d phase%s each",
+                HalfSamples, InputAt(r.grid, 0), InputAt(r.grid, r.grid.count - 1), r.grid.step, r.phases,
+                r.phases == 1 ? "" : "s");
   SvgText(sink, 20, 52, "start", 13, text, "fill=\"#444\"");
   // The set's figures, one after the other (numbers only: nothing to escape).
   SinkPuts(sink, "<text x=\"20\" y=\"70\" text-anchor=\"start\" font-size=\"13\" fill=\"#222\" font-weight=\"bold\">");
@@ -35,9 +36,9 @@ void Titles(TextSink& sink, const ResponseReport& r) {
     SinkPrintf(sink, "half-power width %.4g Hz", s.widthMean);
     between = "  \xC2\xB7  ";
   }
-  if (s.sideLobeFound) {
-    SinkPrintf(sink, "%shighest side lobe %.1f dB (table %.0f Hz)", between, s.sideLobeDb,
-               TableFrequency(r, s.sideLobeTable));
+  if (s.spurFound) {
+    SinkPrintf(sink, "%shighest spur%s %.1f dB (table %.0f Hz)", between, r.spursOverBand ? "" : " within the inputs",
+               s.spurDb, TableFrequency(r, s.spurTable));
     between = "  \xC2\xB7  ";
   }
   if (r.groups != nullptr && r.apart.pairs > 0) {
@@ -59,7 +60,8 @@ void Footer(TextSink& sink, double y, bool folds) {
           "fill=\"#555\"");
   if (folds)
     SvgText(sink, 20, y + 30, "start", 11,
-            "Beyond half the sampling rate each table answers its alias, 1/Diskret - f, as strongly as its own tone.",
+            "Beyond half the sampling rate each table answers its alias, |f - k/Diskret| for the nearest whole k, as "
+            "strongly as its own tone.",
             "fill=\"#555\"");
 }
 

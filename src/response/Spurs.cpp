@@ -1,0 +1,127 @@
+#include "response/Spurs.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Limits.h"
+
+namespace {
+
+// The responses of every table to one input, as the search goes.
+ResponsePoint column[SpurTablesMax];
+
+// Whether the input g lies outside the main lobe of the table of f.
+bool AwayFromMainLobe(double g, double f, double period, const LobeFigures& l) {
+  return std::fabs(g - Folded(f, period, nullptr)) >= l.halfWidth;
+}
+
+// The mean response of one table to g.
+float MeanAt(const double (&t)[HalfSamples], const PackedTable& table, double g, int phases) {
+  PackedBits bits[ResponsePhasesMax];
+  InputBits(t, g, phases, bits);
+  ResponsePoint p;
+  RespondTables(&table, 1, bits, phases, &p, 1);
+  return p.mean;
+}
+
+}  // namespace
+
+double Folded(double x, double period, long* k) {
+  const double turns = x * period;
+  const double nearest = std::nearbyint(turns);
+  if (k != nullptr) *k = static_cast<long>(nearest);
+  return std::fabs(turns - nearest) / period;
+}
+
+SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
+  SpurLabel best;
+  int bestOrder = SpurOrderMax + 1;
+  for (int m = 1; m <= SpurOrderMax; m += 2) {
+    for (int n = 1; m * n <= SpurOrderMax; n += 2) {
+      if (m * n == 1 || m * n > bestOrder) continue;
+      const double mg = m * g, nf = n * f;
+      SpurKind kind;
+      if (std::fabs(mg - nf) <= tolerance) {
+        kind = SpurKind::Harmonic;
+      } else if (std::fabs(Folded(mg, period, nullptr) - Folded(nf, period, nullptr)) <= tolerance) {
+        kind = SpurKind::Alias;
+      } else {
+        continue;
+      }
+      if (m * n == bestOrder && !(kind == SpurKind::Harmonic && best.kind == SpurKind::Alias)) continue;
+      best = SpurLabel{kind, n, m};
+      bestOrder = m * n;
+    }
+  }
+  // A table above half the sampling rate answers its own tone's image.
+  if (best.kind == SpurKind::SideLobe && std::fabs(g - f) > tolerance &&
+      std::fabs(Folded(g, period, nullptr) - Folded(f, period, nullptr)) <= tolerance)
+    best = SpurLabel{SpurKind::Alias, 1, 1};
+  return best;
+}
+
+void SpurText(const SpurLabel& label, double g, double f, double period, char* text, std::size_t size) {
+  const int m = label.input, n = label.table;
+  if (label.kind == SpurKind::SideLobe) {
+    std::snprintf(text, size, "side lobe");
+  } else if (m == 1 && label.kind == SpurKind::Harmonic) {
+    std::snprintf(text, size, "harmonic, %df = %.10g Hz", n, n * f);
+  } else if (m == 1) {
+    char times[12] = "";
+    if (n > 1) std::snprintf(times, sizeof times, "%d", n);
+    std::snprintf(text, size, "alias, %sf = %.10g Hz folds to %.6g Hz", times, n * f, Folded(n * f, period, nullptr));
+  } else {
+    char nf[12] = "";
+    if (n > 1) std::snprintf(nf, sizeof nf, "%d", n);
+    std::snprintf(text, size, "%s, %d x %.6g Hz = %.6g Hz meets %sf%s",
+                  label.kind == SpurKind::Harmonic ? "harmonic" : "alias", m, g, m * g, nf,
+                  label.kind == SpurKind::Harmonic ? "" : ", folded");
+  }
+}
+
+void FindSpurs(const PackedTable* tables, long count, double begFreq, double step, double period, int phases,
+               LobeFigures* lobes) {
+  double t[HalfSamples];
+  SampleTimes(period, t);
+  const double half = 1 / (2 * period), coarse = half / SpurSteps;
+  PackedBits bits[ResponsePhasesMax];
+  for (long i = 0; i < count; ++i) lobes[i].spur = SpurFigures();
+  for (long s = 0; s <= SpurSteps; ++s) {
+    const double g = static_cast<double>(s) * coarse;
+    InputBits(t, g, phases, bits);
+    RespondTables(tables, count, bits, phases, column, 1);
+    for (long i = 0; i < count; ++i) {
+      SpurFigures& spur = lobes[i].spur;
+      const double f = begFreq + static_cast<double>(i) * step;
+      if (!AwayFromMainLobe(g, f, period, lobes[i])) continue;
+      if (!spur.found || column[i].mean > spur.mean) spur = SpurFigures{true, g, column[i].mean, SpurLabel()};
+    }
+  }
+  // Around each table's highest, finer.
+  for (long i = 0; i < count; ++i) {
+    SpurFigures& spur = lobes[i].spur;
+    if (!spur.found) continue;
+    const double f = begFreq + static_cast<double>(i) * step, around = spur.at;
+    for (int j = -10; j <= 10; ++j) {
+      const double g = around + j * coarse / 10;
+      if (j == 0 || g < 0 || g > half || !AwayFromMainLobe(g, f, period, lobes[i])) continue;
+      const float mean = MeanAt(t, tables[i], g, phases);
+      if (mean > spur.mean) {
+        spur.at = g;
+        spur.mean = mean;
+      }
+    }
+    spur.label = LabelSpur(spur.at, f, period, 1 / (1024 * period));
+  }
+}
+
+void SpursFromSideLobes(long count, double begFreq, double step, double period, const InputGrid& grid,
+                        LobeFigures* lobes) {
+  for (long i = 0; i < count; ++i) {
+    LobeFigures& l = lobes[i];
+    l.spur = SpurFigures();
+    if (!l.sideLobeFound) continue;
+    const double f = begFreq + static_cast<double>(i) * step, g = InputAt(grid, l.sideLobeIndex);
+    l.spur = SpurFigures{true, g, l.sideLobe, LabelSpur(g, f, period, 1 / (1024 * period))};
+  }
+}
