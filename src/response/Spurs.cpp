@@ -38,12 +38,14 @@ SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
   int bestOrder = SpurOrderMax + 1;
   for (int m = 1; m <= SpurOrderMax; m += 2) {
     for (int n = 1; m * n <= SpurOrderMax; n += 2) {
-      if (m * n == 1 || m * n > bestOrder) continue;
+      if (m * n > bestOrder) continue;
       const double mg = m * g, nf = n * f;
       SpurKind kind;
-      if (std::fabs(mg - nf) <= tolerance) {
+      // m = n = 1 as they are is the main lobe, not a spur.
+      if (std::fabs(mg - nf) <= tolerance && m * n > 1) {
         kind = SpurKind::Harmonic;
-      } else if (std::fabs(Folded(mg, period, nullptr) - Folded(nf, period, nullptr)) <= tolerance) {
+      } else if (std::fabs(mg - nf) > tolerance &&
+                 std::fabs(Folded(mg, period, nullptr) - Folded(nf, period, nullptr)) <= tolerance) {
         kind = SpurKind::Alias;
       } else {
         continue;
@@ -53,10 +55,6 @@ SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
       bestOrder = m * n;
     }
   }
-  // A table above half the sampling rate answers its own tone's image.
-  if (best.kind == SpurKind::SideLobe && std::fabs(g - f) > tolerance &&
-      std::fabs(Folded(g, period, nullptr) - Folded(f, period, nullptr)) <= tolerance)
-    best = SpurLabel{SpurKind::Alias, 1, 1};
   return best;
 }
 
