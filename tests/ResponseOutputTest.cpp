@@ -146,7 +146,7 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
   SmallReport small;
   const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap};
   for (PictureForm form : forms) {
-    const ResponsePicture picture{&small.r, form};
+    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), nullptr, InputGrid()};
     Sink s;
     WriteResponseSvg(s.sink, &picture);
     const std::string svg = s.Text();

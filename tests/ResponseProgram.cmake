@@ -53,6 +53,13 @@ if(PART STREQUAL "arguments")
     "--phases|65" "--phases = \"65\" is refused"
     "--picture|curves" "--picture = \"curves\" is refused: curves are drawn for at most 8 tables"
     "--picture|pie" "--picture = \"pie\" is refused: the picture must be auto, curves or heatmap"
+    "--mark|1481|--step|2" "--mark = \"1481\" is refused: the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq"
+    "--mark|1600" "--mark = \"1600\" is refused: the marked table must be one of the set's"
+    "--mark|+1500" "--mark = \"+1500\" is refused: the marked table must be one of the set's"
+    "--scale|log" "--scale = \"log\" is refused: the scale must be db or linear"
+    "--floor|40" "--floor = \"40\" is refused: the floor must be a number of dB from -200 to -1, such as -40"
+    "--floor|-0.5" "--floor = \"-0.5\" is refused: the floor must be a number of dB from -200 to -1"
+    "--floor|-300" "--floor = \"-300\" is refused: the floor must be a number of dB from -200 to -1"
     "--spurs|all" "--spurs = \"all\" is refused: spurs are looked for over the band (0 to half the sampling rate) or the inputs"
     "--frobnicate|1" "unknown argument: --frobnicate"
     "--step" "no value after: --step")
@@ -165,13 +172,22 @@ elseif(PART STREQUAL "picture")
     message("SKIPPED: rsvg-convert (librsvg2-bin) is not installed")
     return()
   endif()
-  # The form, its size, the set drawn in it, and a text the picture holds:
-  # where the inputs cross half the sampling rate, the line that marks it.
+  # The form, its size, the set drawn in it, and texts the picture holds
+  # ("^" between them): the set, the axes' titles, the marked table, a
+  # quarter and half the sampling rate, the highest spur; where the inputs
+  # end at half the sampling rate, the line that marks it (its name drawn
+  # inside the plot: tonetab_png_check).
   set(forms
-    "heatmap" "1000" "900" "" "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s"
-    "curves" "1000" "620" "--beg-freq|1500|--end-freq|1530|--step|10" "4 tables 1500..1530 Hz, Step 10 Hz"
-    "heatmap" "1000" "900" "--beg-freq|4000|--end-freq|6000|--step|50" "half the sampling rate, 5000 Hz"
-    "curves" "1000" "620" "--beg-freq|4900|--end-freq|4990|--step|30" "half the sampling rate, 5000 Hz")
+    "heatmap" "1000" "1180" ""
+    "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s^>input frequency, Hz<^>table, Hz<^>mean response, dB<^>The table of 1515 Hz (the row marked above)^>1/4 sampling rate, 2500 Hz<^>1/2 sampling rate, 5000 Hz<^>highest spur -^>f = 1515 Hz<^white marks: each table"
+    "curves" "1000" "880" "--beg-freq|1500|--end-freq|1530|--step|10|--mark|1510|--scale|linear"
+    "4 tables 1500..1530 Hz, Step 10 Hz^>1510 Hz (marked)<^>mean response R<^>The table of 1510 Hz over the whole band"
+    "heatmap" "1000" "1180" "--beg-freq|4000|--end-freq|6000|--step|50|--input-to|5000|--floor|-60"
+    "half the sampling rate, 5000 Hz^>-60<^below -60 dB drawn at it"
+    "curves" "1000" "880" "--beg-freq|4900|--end-freq|4990|--step|30|--input-to|5000"
+    "half the sampling rate, 5000 Hz^>mean response, dB (20 log10 R)<"
+    "heatmap" "1000" "1180" "--beg-freq|1000|--end-freq|1199|--phases|4"
+    "200 tables 1000..1199 Hz^white lines: the tables' half-power points")
   set(n 0)
   while(forms)
     list(POP_FRONT forms form width height arguments text)
@@ -182,8 +198,11 @@ elseif(PART STREQUAL "picture")
     file(READ "${WORK}/picture-${n}/response.svg" svg)
     string(SUBSTRING "${svg}" 0 400 head)
     check("head MATCHES \"width=\\\"${width}\\\" height=\\\"${height}\\\"\"" "the ${form} of ${arguments} is ${width} x ${height}")
-    string(FIND "${svg}" "${text}" at)
-    check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
+    string(REPLACE "^" ";" texts "${text}")
+    foreach(text IN LISTS texts)
+      string(FIND "${svg}" "${text}" at)
+      check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
+    endforeach()
     execute_process(COMMAND "${RSVG_CONVERT}" response.svg -o response.png WORKING_DIRECTORY "${WORK}/picture-${n}"
       RESULT_VARIABLE rc ERROR_VARIABLE err)
     check("rc EQUAL 0" "rsvg-convert renders the ${form} of ${arguments}: ${err}")

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "CommandLine.h"
@@ -69,6 +70,9 @@ struct Arguments {
   const char* phases = "64";
   const char* picture = "auto";
   const char* spurs = "band";
+  const char* mark = nullptr;  // the middle table
+  const char* scale = "db";
+  const char* floor = "-40";
   InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
   InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
   InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
@@ -95,6 +99,9 @@ const Option Options[] = {
     {"--phases", &args.phases, "N"},
     {"--picture", &args.picture, "auto|curves|heatmap"},
     {"--spurs", &args.spurs, "band|inputs"},
+    {"--mark", &args.mark, "HZ"},
+    {"--scale", &args.scale, "db|linear"},
+    {"--floor", &args.floor, "DB"},
 };
 constexpr std::size_t OptionCount = sizeof Options / sizeof Options[0];
 
@@ -127,6 +134,8 @@ struct Plan {
   PictureForm form = PictureForm::Curves;
   InputGrid grid;
   bool spursOverBand = true;
+  long marked = 0;
+  ResponseLevels levels;
 };
 
 void MakeDefault(InputSetting& s, double value) {
@@ -181,6 +190,22 @@ int CheckDrawing(Plan& plan) {
     return Refuse("--spurs", args.spurs, "spurs are looked for over the band (0 to half the sampling rate) or the inputs");
   // A set too large to search over the band is searched within the inputs.
   plan.spursOverBand = plan.spursOverBand && plan.tableCount <= SpurTablesMax;
+
+  plan.marked = plan.tableCount / 2;
+  if (args.mark != nullptr) {
+    const SweepNumbers& set = plan.set;
+    char* end = nullptr;
+    errno = 0;
+    const long hz = std::strtol(args.mark, &end, 10);
+    const bool number = end != args.mark && *end == 0 && errno == 0 && args.mark[0] >= '0' && args.mark[0] <= '9';
+    if (!number || hz < set.begFreq || hz > set.endFreq || (hz - set.begFreq) % set.Step != 0)
+      return Refuse("--mark", args.mark, "the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq");
+    plan.marked = (hz - set.begFreq) / set.Step;
+  }
+  if (std::strcmp(args.scale, "db") != 0 && std::strcmp(args.scale, "linear") != 0)
+    return Refuse("--scale", args.scale, "the scale must be db or linear");
+  plan.levels.decibels = std::strcmp(args.scale, "db") == 0;
+  if (const char* rule = CheckFloor(args.floor, &plan.levels.floor)) return Refuse("--floor", args.floor, rule);
   return 0;
 }
 
@@ -297,7 +322,11 @@ int Run(const Plan& plan) {
     report.groups = groups;
   }
 
-  const ResponsePicture picture{&report, plan.form};
+  // The marked table over the whole band, for the picture.
+  static ResponsePoint band[SpurSteps + 1];
+  const InputGrid bandGrid{0, 1 / (2 * set.Diskret) / SpurSteps, SpurSteps + 1};
+  ResponseSweep(&tables[plan.marked], 1, set.Diskret, bandGrid, plan.phases, band);
+  ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, bandGrid};
   if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
   static TextSink console;

@@ -111,3 +111,11 @@ long InputCount(double from, double to, double step, long limit) {
   if (!(steps < static_cast<double>(limit))) return -1;
   return static_cast<long>(steps) + 1;
 }
+
+const char* CheckFloor(const char* text, double* value) {
+  double v = 0;
+  if (text[0] != '-' || !Decimal(text + 1, &v) || v < 1 || v > 200)
+    return "the floor must be a number of dB from -200 to -1, such as -40";
+  *value = -v;
+  return nullptr;
+}

@@ -34,3 +34,7 @@ double EndOnStep(double to, double step);
 // The number of inputs from, from + step, ... up to to (within rounding),
 // or -1 when there would be more than limit.
 long InputCount(double from, double to, double step, long limit);
+
+// The floor of the picture's dB scale: a decimal number of dB (a minus sign
+// and such a number) from -200 to -1.
+const char* CheckFloor(const char* text, double* value);

@@ -71,7 +71,7 @@ void SpurText(const SpurLabel& label, double g, double f, double period, char* t
   } else {
     char nf[12] = "";
     if (n > 1) std::snprintf(nf, sizeof nf, "%d", n);
-    std::snprintf(text, size, "%s, %d x %.6g Hz = %.6g Hz meets %sf%s",
+    std::snprintf(text, size, "%s, %d x %.5g Hz = %.5g Hz meets %sf%s",
                   label.kind == SpurKind::Harmonic ? "harmonic" : "alias", m, g, m * g, nf,
                   label.kind == SpurKind::Harmonic ? "" : ", folded");
   }
