@@ -24,6 +24,16 @@ function(run name)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
+# Takes the next case of the list named by cases (its arguments,
+# "|"-separated, and what is expected of it, into expected) and runs it in
+# WORK/<prefix>-<n>, n counting the cases.
+macro(run_next cases prefix)
+  list(POP_FRONT ${cases} arguments expected)
+  string(REPLACE "|" ";" arguments "${arguments}")
+  math(EXPR n "${n} + 1")
+  run(${prefix}-${n} ${arguments})
+endmacro()
+
 if(PART STREQUAL "arguments")
   # Each refused case: its arguments (";"-separated), and the start of the
   # message on standard error.
@@ -65,10 +75,7 @@ if(PART STREQUAL "arguments")
     "--step" "no value after: --step")
   set(n 0)
   while(cases)
-    list(POP_FRONT cases arguments expected)
-    string(REPLACE "|" ";" arguments "${arguments}")
-    math(EXPR n "${n} + 1")
-    run(refused-${n} ${arguments})
+    run_next(cases refused)
     file(GLOB left "${WORK}/refused-${n}/*" "${WORK}/refused-${n}/.*")
     string(FIND "${err}" "tonetab-response: ${expected}" at)
     check("rc EQUAL 2" "${arguments}: status 2, not ${rc}")
@@ -126,12 +133,9 @@ if(PART STREQUAL "arguments")
     "highest spur within the inputs: -")
   set(n 0)
   while(summaries)
-    list(POP_FRONT summaries arguments line)
-    string(REPLACE "|" ";" arguments "${arguments}")
-    math(EXPR n "${n} + 1")
-    run(summary-${n} ${arguments})
-    string(FIND "${out}" "${line}" at)
-    check("rc EQUAL 0 AND NOT at EQUAL -1" "${arguments}: status 0 (${rc}), the summary says \"${line}\": ${out}${err}")
+    run_next(summaries summary)
+    string(FIND "${out}" "${expected}" at)
+    check("rc EQUAL 0 AND NOT at EQUAL -1" "${arguments}: status 0 (${rc}), the summary says \"${expected}\": ${out}${err}")
   endwhile()
 
   # Again over the files of a run before: replaced.

@@ -5,8 +5,8 @@
 
 namespace {
 
-// The cells, at most as many as the map's pixels (820 x 400), in as many
-// colours.
+// The cells, no more than the map has pixels (820 x 400, ResponseSvg.cpp),
+// and the colours they take.
 constexpr int HeatColumns = 820;
 constexpr int HeatRows = 400;
 constexpr int HeatLevels = 32;
