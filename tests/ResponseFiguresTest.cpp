@@ -91,18 +91,34 @@ TEST(LobeFigures, OfASet) {
   lobes[0].halfPowerHigh = 110;
   lobes[2].halfPowerLow = 285;
   lobes[2].halfPowerHigh = 315;
-  lobes[1].sideLobeFound = lobes[2].sideLobeFound = true;
+  // Tables of 200 and 300 Hz peaking at inputs 205 and 297 Hz, their
+  // spurs 20 and 14 dB down; 300 Hz's minima nulls, 200 Hz's not.
+  lobes[1].peakFound = lobes[2].peakFound = true;
+  lobes[1].peakIndex = 205;
+  lobes[2].peakIndex = 297;
   lobes[1].peak = lobes[2].peak = 0.8f;
-  lobes[1].sideLobe = 0.08f;   // -20 dB
-  lobes[2].sideLobe = 0.16f;   // -14 dB
+  lobes[1].spur = SpurFigures{true, 500, 0.08f, SpurLabel()};  // -20 dB
+  lobes[2].spur = SpurFigures{true, 600, 0.16f, SpurLabel()};  // -14 dB
+  lobes[1].nullLowFound = lobes[1].nullHighFound = lobes[2].nullLowFound = lobes[2].nullHighFound = true;
+  lobes[1].nullLowIndex = 180;
+  lobes[1].nullHighIndex = 220;
+  lobes[2].nullLowIndex = 280;
+  lobes[2].nullHighIndex = 320;
+  lobes[2].nullLowDeep = lobes[2].nullHighDeep = lobes[1].nullLowDeep = true;
   const SetFigures s = FiguresOfSet(lobes, 3, 100, 100, InputGrid{0, 1, 400});
   EXPECT_EQ(s.widths, 2);
   EXPECT_DOUBLE_EQ(s.widthMin, 20);
   EXPECT_DOUBLE_EQ(s.widthMax, 30);
   EXPECT_DOUBLE_EQ(s.widthMean, 25);
-  EXPECT_TRUE(s.sideLobeFound);
-  EXPECT_EQ(s.sideLobeTable, 2);
-  EXPECT_NEAR(s.sideLobeDb, -13.98, 0.01);
+  EXPECT_EQ(s.peaks, 2);
+  EXPECT_DOUBLE_EQ(s.offsetMin, -3);
+  EXPECT_DOUBLE_EQ(s.offsetMax, 5);
+  EXPECT_EQ(s.nulls, 2);
+  EXPECT_EQ(s.deepNulls, 1);
+  EXPECT_DOUBLE_EQ(s.nullBelowMean, 20);
+  EXPECT_TRUE(s.spurFound);
+  EXPECT_EQ(s.spurTable, 2);
+  EXPECT_NEAR(s.spurDb, -13.98, 0.01);
 }
 
 TEST(TellApart, GroupsFollowChainsOfPairs) {

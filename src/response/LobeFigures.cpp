@@ -123,14 +123,6 @@ SetFigures FiguresOfSet(const LobeFigures* lobes, long count, double begFreq, do
         s.spurDb = db;
       }
     }
-    if (l.sideLobeFound) {
-      const double db = DecibelsBelow(l.sideLobe, l.peak);
-      if (!s.sideLobeFound || db > s.sideLobeDb) {
-        s.sideLobeFound = true;
-        s.sideLobeTable = i;
-        s.sideLobeDb = db;
-      }
-    }
   }
   if (s.widths > 0) s.widthMean /= static_cast<double>(s.widths);
   if (s.nulls > 0) {

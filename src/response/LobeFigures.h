@@ -75,10 +75,7 @@ struct SetFigures {
   double offsetMin = 0, offsetMax = 0;  // of the peaks from f
   bool spurFound = false;
   long spurTable = 0;  // the table whose spur is highest (relative to its peak)
-  double spurDb = 0;
-  bool sideLobeFound = false;
-  long sideLobeTable = 0;  // the table whose side lobe is highest (relative to its peak)
-  double sideLobeDb = 0;   // that side lobe below that table's peak
+  double spurDb = 0;       // that spur below that table's peak
 };
 
 // Over the count tables' figures lobes (borrowed), the first of frequency
