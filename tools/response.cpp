@@ -24,7 +24,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "CommandLine.h"
@@ -170,9 +169,19 @@ int CheckSet(Plan& plan) {
   return 0;
 }
 
-// The phases and the picture's form.
-int CheckDrawing(Plan& plan) {
+// The input phases, and where the spurs are looked for.
+int CheckFigures(Plan& plan) {
   if (const char* rule = CheckPhases(args.phases, &plan.phases)) return Refuse("--phases", args.phases, rule);
+  plan.spursOverBand = std::strcmp(args.spurs, "band") == 0;
+  if (!plan.spursOverBand && std::strcmp(args.spurs, "inputs") != 0)
+    return Refuse("--spurs", args.spurs, "spurs are looked for over the band (0 to half the sampling rate) or the inputs");
+  // A set too large to search over the band is searched within the inputs.
+  plan.spursOverBand = plan.spursOverBand && plan.tableCount <= SpurTablesMax;
+  return 0;
+}
+
+// The picture: its form, the marked table, the scale.
+int CheckPicture(Plan& plan) {
   plan.form = plan.tableCount <= CurvesTablesMax ? PictureForm::Curves : PictureForm::HeatMap;
   if (std::strcmp(args.picture, "curves") == 0) {
     plan.form = PictureForm::Curves;
@@ -185,21 +194,15 @@ int CheckDrawing(Plan& plan) {
     return Refuse("--picture", args.picture,
                   "curves are drawn for at most 8 tables; a larger set takes the heat map");
   static_assert(CurvesTablesMax == 8, "the rule's text names the limit");
-  plan.spursOverBand = std::strcmp(args.spurs, "band") == 0;
-  if (!plan.spursOverBand && std::strcmp(args.spurs, "inputs") != 0)
-    return Refuse("--spurs", args.spurs, "spurs are looked for over the band (0 to half the sampling rate) or the inputs");
-  // A set too large to search over the band is searched within the inputs.
-  plan.spursOverBand = plan.spursOverBand && plan.tableCount <= SpurTablesMax;
 
   plan.marked = plan.tableCount / 2;
   if (args.mark != nullptr) {
     const SweepNumbers& set = plan.set;
-    char* end = nullptr;
-    errno = 0;
-    const long hz = std::strtol(args.mark, &end, 10);
-    const bool number = end != args.mark && *end == 0 && errno == 0 && args.mark[0] >= '0' && args.mark[0] <= '9';
-    if (!number || hz < set.begFreq || hz > set.endFreq || (hz - set.begFreq) % set.Step != 0)
-      return Refuse("--mark", args.mark, "the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq");
+    std::uint16_t hz = 0;
+    if (CheckFrequency(args.mark, &hz) != nullptr || hz < set.begFreq || hz > set.endFreq ||
+        (hz - set.begFreq) % set.Step != 0)
+      return Refuse("--mark", args.mark,
+                    "the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq");
     plan.marked = (hz - set.begFreq) / set.Step;
   }
   if (std::strcmp(args.scale, "db") != 0 && std::strcmp(args.scale, "linear") != 0)
@@ -268,7 +271,8 @@ int CheckInputs(Plan& plan) {
 // Every argument checked; 0, or 2 after saying which is refused and why.
 int Check(Plan& plan) {
   int status = CheckSet(plan);
-  if (status == 0) status = CheckDrawing(plan);
+  if (status == 0) status = CheckFigures(plan);
+  if (status == 0) status = CheckPicture(plan);
   if (status == 0) status = CheckInputs(plan);
   return status;
 }
