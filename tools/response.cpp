@@ -12,9 +12,10 @@
 // and a short summary on standard output.
 //
 // main reads the command line (Parse), checks every argument and settles
-// what the run does (Check, which alone refuses), then does it (Run). An
-// argument is one row of Options: its name, where its text goes, its line
-// of the usage.
+// what the run does (Check, which alone refuses), then does it: the
+// responses and their figures (Respond), the files and the summary
+// (WriteOut). An argument is one row of Options: its name, where its text
+// goes, its place in the usage.
 //
 // Exit status: 0; 2 when an argument is refused (the reason on standard
 // error, nothing written); 4 when the files were written but standard
@@ -50,6 +51,7 @@ LobeFigures lobes[ResponseTablesMax];
 ResponsePoint points[ResponsePointsMax];
 float toneMatrix[ResponsePairTablesMax * ResponsePairTablesMax];
 long groups[ResponsePairTablesMax];
+ResponsePoint band[SpurSteps + 1];  // the marked table over the whole band
 
 // An input setting: its option, its text as given (or made from the set's
 // default, and then named as such), its value.
@@ -291,16 +293,14 @@ bool Write(const char* name, void (*write)(TextSink&, const void*), const void* 
   return false;
 }
 
-// The responses, their figures, the files and the summary; the exit status.
-int Run(const Plan& plan) {
-  StartRun(false);
+// The responses of the set and their figures, into report.
+void Respond(const Plan& plan, ResponseReport& report) {
   const SweepNumbers& set = plan.set;
   for (long i = 0; i < plan.tableCount; ++i) {
     ToneMask mask;
     CreateMaskAt(static_cast<std::uint16_t>(set.begFreq + i * set.Step), set.Diskret, mask);
     PackTable(mask, tables[i]);
   }
-  ResponseReport report;
   report.begFreq = set.begFreq;
   report.Step = set.Step;
   report.Diskret = set.Diskret;
@@ -325,12 +325,14 @@ int Run(const Plan& plan) {
     report.apart = GroupTables(toneMatrix, plan.tableCount, groups);
     report.groups = groups;
   }
+}
 
+// The files and the summary of report; the exit status.
+int WriteOut(const Plan& plan, const ResponseReport& report) {
   // The marked table over the whole band, for the picture.
-  static ResponsePoint band[SpurSteps + 1];
-  const InputGrid bandGrid{0, 1 / (2 * set.Diskret) / SpurSteps, SpurSteps + 1};
-  ResponseSweep(&tables[plan.marked], 1, set.Diskret, bandGrid, plan.phases, band);
-  ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, bandGrid};
+  const InputGrid bandGrid{0, 1 / (2 * plan.set.Diskret) / SpurSteps, SpurSteps + 1};
+  ResponseSweep(&tables[plan.marked], 1, plan.set.Diskret, bandGrid, plan.phases, band);
+  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, bandGrid};
   if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
   static TextSink console;
@@ -348,5 +350,9 @@ int main(int argc, char** argv) {
   static Plan plan;
   int status = Parse(argc, argv);
   if (status == 0) status = Check(plan);
-  return status != 0 ? status : Run(plan);
+  if (status != 0) return status;
+  StartRun(false);
+  static ResponseReport report;
+  Respond(plan, report);
+  return WriteOut(plan, report);
 }
