@@ -4,12 +4,15 @@
 // tones around the set (see src/response/Detector.h) and writes, in the
 // current directory:
 //   response.csv  one line per table and input frequency (table Hz, input Hz,
-//                 mean, minimum, maximum over the input phases);
+//                 mean, minimum, maximum over the input phases, the table's
+//                 peak offset from its tone);
 //   response.svg  the picture: curves, or for sets of more than 8 tables a
-//                 heat map of table against input;
-// (each table's highest spur looked for from 0 to half the sampling rate, or
-// with --spurs inputs within the inputs, as for sets of more than 1024 tables)
-// and a short summary on standard output.
+//                 heat map of table against input, and the marked table
+//                 over the whole band;
+// and a short summary on standard output, with each table's highest spur
+// looked for from 0 to half the sampling rate (with --spurs inputs, or for
+// sets of more than 1024 tables, within the inputs). How to read them:
+// docs/response-figures.md.
 //
 // main reads the command line (Parse), checks every argument and settles
 // what the run does (Check, which alone refuses), then does it: the
