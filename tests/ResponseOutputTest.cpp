@@ -144,9 +144,17 @@ TEST(ResponseSummary, GroupsAsRunsOfNeighbours) {
 
 TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
   SmallReport small;
-  const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap};
-  for (PictureForm form : forms) {
-    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), nullptr, InputGrid()};
+  // The marked table over the band (0 to 5000 Hz in three inputs), with a
+  // spur, drawn or not.
+  const ResponsePoint band[3] = {{0.1f, 0, 0.2f}, {0.8f, 0.7f, 0.9f}, {0.0001f, 0, 0.001f}};
+  small.lobes[1].peakFound = true;
+  small.lobes[1].peak = 0.8f;
+  small.lobes[1].spur = SpurFigures{true, 4497, 0.25f, SpurLabel{SpurKind::Harmonic, 3, 1}};
+  small.r.spursOverBand = true;
+  const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap, PictureForm::Curves, PictureForm::HeatMap};
+  for (int k = 0; k < 4; ++k) {
+    const PictureForm form = forms[k];
+    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3}};
     Sink s;
     WriteResponseSvg(s.sink, &picture);
     const std::string svg = s.Text();
@@ -163,6 +171,7 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
       close += ch == '>';
     }
     EXPECT_EQ(open, close);
+    if (k >= 2) EXPECT_NE(svg.find("highest spur -10.1 dB at 4497 Hz: harmonic, 3f = 4443 Hz"), std::string::npos);
   }
 }
 
