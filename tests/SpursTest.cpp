@@ -107,7 +107,12 @@ TEST(Spurs, SearchFindsTheHarmonicOrItsAlias) {
     const std::vector<PackedTable> t = TablesOf(c.period, c.f, c.f, 1);
     LobeFigures lobes;
     lobes.halfWidth = 1 / (512 * c.period);
-    FindSpurs(t.data(), 1, c.f, 1, c.period, 64, &lobes);
+    std::vector<ResponsePoint> kept(SpurSteps + 1);
+    FindSpurs(t.data(), 1, c.f, 1, c.period, 64, &lobes, 0, kept.data());
+    // What it keeps is the table's response at the search's inputs.
+    const InputGrid grid = SpurGrid(c.period);
+    EXPECT_DOUBLE_EQ(InputAt(grid, grid.count - 1), 1 / (2 * c.period));
+    EXPECT_FLOAT_EQ(kept[grid.count / 3].mean, MeanAt(t[0], c.period, InputAt(grid, grid.count / 3)));
     ASSERT_TRUE(lobes.spur.found) << c.f;
     const float peak = MeanAt(t[0], c.period, c.f);
     EXPECT_NEAR(lobes.spur.mean / peak, 1.0 / 3, 0.06) << c.f;

@@ -54,7 +54,7 @@ LobeFigures lobes[ResponseTablesMax];
 ResponsePoint points[ResponsePointsMax];
 float toneMatrix[ResponsePairTablesMax * ResponsePairTablesMax];
 long groups[ResponsePairTablesMax];
-ResponsePoint band[SpurSteps + 1];  // the marked table over the whole band
+ResponsePoint band[SpurSteps + 1];  // the marked table over the whole band (SpurGrid)
 
 // An input setting: its option, its text as given (or made from the set's
 // default, and then named as such), its value.
@@ -316,9 +316,10 @@ void Respond(const Plan& plan, ResponseReport& report) {
   for (long i = 0; i < plan.tableCount; ++i)
     FindLobes(TableFrequency(report, i), set.Diskret, report.grid, RowOf(report, i), lobes[i]);
   if (plan.spursOverBand) {
-    FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes);
+    FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes, plan.marked, band);
   } else {
     SpursFromSideLobes(plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
+    ResponseSweep(&tables[plan.marked], 1, set.Diskret, SpurGrid(set.Diskret), plan.phases, band);
   }
   report.spursOverBand = plan.spursOverBand;
   report.lobes = lobes;
@@ -332,10 +333,7 @@ void Respond(const Plan& plan, ResponseReport& report) {
 
 // The files and the summary of report; the exit status.
 int WriteOut(const Plan& plan, const ResponseReport& report) {
-  // The marked table over the whole band, for the picture.
-  const InputGrid bandGrid{0, 1 / (2 * plan.set.Diskret) / SpurSteps, SpurSteps + 1};
-  ResponseSweep(&tables[plan.marked], 1, plan.set.Diskret, bandGrid, plan.phases, band);
-  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, bandGrid};
+  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, SpurGrid(plan.set.Diskret)};
   if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
   static TextSink console;

@@ -77,17 +77,21 @@ void SpurText(const SpurLabel& label, double g, double f, double period, char* t
   }
 }
 
+InputGrid SpurGrid(double period) { return InputGrid{0, 1 / (2 * period) / SpurSteps, SpurSteps + 1}; }
+
 void FindSpurs(const PackedTable* tables, long count, double begFreq, double step, double period, int phases,
-               LobeFigures* lobes) {
+               LobeFigures* lobes, long keep, ResponsePoint* kept) {
   double t[HalfSamples];
   SampleTimes(period, t);
-  const double half = 1 / (2 * period), coarse = half / SpurSteps;
+  const InputGrid grid = SpurGrid(period);
+  const double half = 1 / (2 * period), coarse = grid.step;
   PackedBits bits[ResponsePhasesMax];
   for (long i = 0; i < count; ++i) lobes[i].spur = SpurFigures();
-  for (long s = 0; s <= SpurSteps; ++s) {
-    const double g = static_cast<double>(s) * coarse;
+  for (long s = 0; s < grid.count; ++s) {
+    const double g = InputAt(grid, s);
     InputBits(t, g, phases, bits);
     RespondTables(tables, count, bits, phases, column, 1);
+    if (kept != nullptr) kept[s] = column[keep];
     for (long i = 0; i < count; ++i) {
       SpurFigures& spur = lobes[i].spur;
       const double f = begFreq + static_cast<double>(i) * step;

@@ -51,9 +51,13 @@ inline constexpr long SpurSteps = 2048;
 // frequencies begFreq, begFreq + step, ..., whose main lobes lobes[i]
 // (borrowed) hold: the highest mean response over phases input phases from 0
 // to half the sampling rate, outside the main lobe (within its half width of
-// Folded(f)), and its label, into lobes[i].spur.
+// Folded(f)), and its label, into lobes[i].spur. The responses of table keep
+// at the search's inputs (SpurGrid) go into kept (borrowed, room for
+// SpurSteps + 1), unless it is null.
 void FindSpurs(const PackedTable* tables, long count, double begFreq, double step, double period, int phases,
-               LobeFigures* lobes);
+               LobeFigures* lobes, long keep, ResponsePoint* kept);
+// The inputs of the search: 0 to half the sampling rate in SpurSteps steps.
+InputGrid SpurGrid(double period);
 
 // For each table, its highest side lobe within the input grid as its spur,
 // labelled (lobes[i], borrowed).
