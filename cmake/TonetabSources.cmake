@@ -36,6 +36,7 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/ResponseSweep.cpp
   src/response/SvgCurves.cpp
   src/response/SvgHeatMap.cpp
+  src/response/Spurs.cpp
   src/response/SvgPlot.cpp
   src/response/TellApart.cpp
   src/response/TextSink.cpp)

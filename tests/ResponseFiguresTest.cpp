@@ -91,18 +91,34 @@ TEST(LobeFigures, OfASet) {
   lobes[0].halfPowerHigh = 110;
   lobes[2].halfPowerLow = 285;
   lobes[2].halfPowerHigh = 315;
-  lobes[1].sideLobeFound = lobes[2].sideLobeFound = true;
+  // Tables of 200 and 300 Hz peaking at inputs 205 and 297 Hz, their
+  // spurs 20 and 14 dB down; 300 Hz's minima nulls, 200 Hz's not.
+  lobes[1].peakFound = lobes[2].peakFound = true;
+  lobes[1].peakIndex = 205;
+  lobes[2].peakIndex = 297;
   lobes[1].peak = lobes[2].peak = 0.8f;
-  lobes[1].sideLobe = 0.08f;   // -20 dB
-  lobes[2].sideLobe = 0.16f;   // -14 dB
+  lobes[1].spur = SpurFigures{true, 500, 0.08f, SpurLabel()};  // -20 dB
+  lobes[2].spur = SpurFigures{true, 600, 0.16f, SpurLabel()};  // -14 dB
+  lobes[1].nullLowFound = lobes[1].nullHighFound = lobes[2].nullLowFound = lobes[2].nullHighFound = true;
+  lobes[1].nullLowIndex = 180;
+  lobes[1].nullHighIndex = 220;
+  lobes[2].nullLowIndex = 280;
+  lobes[2].nullHighIndex = 320;
+  lobes[2].nullLowDeep = lobes[2].nullHighDeep = lobes[1].nullLowDeep = true;
   const SetFigures s = FiguresOfSet(lobes, 3, 100, 100, InputGrid{0, 1, 400});
   EXPECT_EQ(s.widths, 2);
   EXPECT_DOUBLE_EQ(s.widthMin, 20);
   EXPECT_DOUBLE_EQ(s.widthMax, 30);
   EXPECT_DOUBLE_EQ(s.widthMean, 25);
-  EXPECT_TRUE(s.sideLobeFound);
-  EXPECT_EQ(s.sideLobeTable, 2);
-  EXPECT_NEAR(s.sideLobeDb, -13.98, 0.01);
+  EXPECT_EQ(s.peaks, 2);
+  EXPECT_DOUBLE_EQ(s.offsetMin, -3);
+  EXPECT_DOUBLE_EQ(s.offsetMax, 5);
+  EXPECT_EQ(s.nulls, 2);
+  EXPECT_EQ(s.deepNulls, 1);
+  EXPECT_DOUBLE_EQ(s.nullBelowMean, 20);
+  EXPECT_TRUE(s.spurFound);
+  EXPECT_EQ(s.spurTable, 2);
+  EXPECT_NEAR(s.spurDb, -13.98, 0.01);
 }
 
 TEST(TellApart, GroupsFollowChainsOfPairs) {
@@ -194,7 +210,7 @@ TEST(InputRange, DefaultsAroundTheSet) {
   ASSERT_TRUE(DefaultRange(1480, 1550, 0.0001, &from, &to));
   EXPECT_NEAR(from, 1480 - 3 * 19.53125, 1e-9);
   EXPECT_NEAR(to, 1550 + 3 * 19.53125, 1e-9);
-  const double step = DefaultStep(from, to, 0.0001);
+  const double step = DefaultStep(from, to, 0.0001, 1L << 30);
   EXPECT_DOUBLE_EQ(step, 0.1);
   EXPECT_NEAR(StartOnStep(from, step), 1421.4, 1e-9);
   EXPECT_NEAR(EndOnStep(to, step), 1608.6, 1e-9);
@@ -205,8 +221,21 @@ TEST(InputRange, DefaultsAroundTheSet) {
   ASSERT_TRUE(DefaultRange(0, 4000, 0.000125, &from, &to));
   EXPECT_DOUBLE_EQ(from, 0);
   EXPECT_DOUBLE_EQ(to, 4046.875);
-  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.000125), 0.5);
+  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.000125, 1L << 30), 0.5);
   EXPECT_DOUBLE_EQ(EndOnStep(to, 0.5), 4047);
+  // 1000 tables, 1000..1999 Hz at 0.0001 s: 941.4..2057.6 Hz would take
+  // 0.5 Hz (20 to the null), 2235 inputs, and 2^21 responses allow 2097
+  // per table: 1 Hz, 1118 inputs.
+  ASSERT_TRUE(DefaultRange(1000, 1999, 0.0001, &from, &to));
+  EXPECT_DOUBLE_EQ(DefaultStep(from, to, 0.0001, 1L << 30), 0.5);
+  const double fits = DefaultStep(from, to, 0.0001, (1L << 21) / 1000);
+  EXPECT_DOUBLE_EQ(fits, 1);
+  EXPECT_EQ(InputCount(StartOnStep(from, fits), EndOnStep(to, fits), fits, (1L << 21) / 1000), 1118);
+  // The largest set: 32 inputs each, over 0..65592.6 Hz: 5000 Hz.
+  ASSERT_TRUE(DefaultRange(0, 65534, 0.0001, &from, &to));
+  const double coarse = DefaultStep(from, to, 0.0001, (1L << 21) / 65535);
+  EXPECT_DOUBLE_EQ(coarse, 5000);
+  EXPECT_GT(InputCount(StartOnStep(from, coarse), EndOnStep(to, coarse), coarse, (1L << 21) / 65535), 0);
   // A period so short that 1/(512 period) overflows has no range around the set.
   EXPECT_FALSE(DefaultRange(1480, 1550, 5e-324, &from, &to));
   // More inputs than the limit: none.

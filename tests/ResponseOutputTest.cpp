@@ -80,7 +80,6 @@ struct SmallReport {
   ResponseReport r;
   SmallReport() {
     r.begFreq = 1480;
-    r.endFreq = 1482;
     r.Step = 1;
     r.Diskret = 0.0001;
     r.DiskretText = "1e-4";
@@ -98,16 +97,19 @@ struct SmallReport {
 
 TEST(ResponseCsv, OneLinePerTableAndInput) {
   SmallReport small;
+  // The peak of 1481 Hz at the second input, 1500.25 Hz; the others' not found.
+  small.lobes[1].peakFound = true;
+  small.lobes[1].peakIndex = 1;
   Sink s;
   WriteResponseCsv(s.sink, &small.r);
   EXPECT_EQ(s.Text(),
-            "table_hz,input_hz,mean,min,max\n"
-            "1480,1500,0.500000,0.250000,0.750000\n"
-            "1480,1500.25,0.100000,0.000000,0.200000\n"
-            "1481,1500,0.123457,0.100000,0.200000\n"
-            "1481,1500.25,0.800000,0.700000,0.900000\n"
-            "1482,1500,0.300000,0.200000,0.400000\n"
-            "1482,1500.25,1.000000,1.000000,1.000000\n");
+            "table_hz,input_hz,mean,min,max,peak_offset_hz\n"
+            "1480,1500,0.500000,0.250000,0.750000,\n"
+            "1480,1500.25,0.100000,0.000000,0.200000,\n"
+            "1481,1500,0.123457,0.100000,0.200000,19.25\n"
+            "1481,1500.25,0.800000,0.700000,0.900000,19.25\n"
+            "1482,1500,0.300000,0.200000,0.400000,\n"
+            "1482,1500.25,1.000000,1.000000,1.000000,\n");
 }
 
 TEST(ResponseSummary, GroupsAsRunsOfNeighbours) {
@@ -142,9 +144,17 @@ TEST(ResponseSummary, GroupsAsRunsOfNeighbours) {
 
 TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
   SmallReport small;
-  const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap};
-  for (PictureForm form : forms) {
-    const ResponsePicture picture{&small.r, form};
+  // The marked table over the band (0 to 5000 Hz in three inputs), with a
+  // spur, drawn or not.
+  const ResponsePoint band[3] = {{0.1f, 0, 0.2f}, {0.8f, 0.7f, 0.9f}, {0.0001f, 0, 0.001f}};
+  small.lobes[1].peakFound = true;
+  small.lobes[1].peak = 0.8f;
+  small.lobes[1].spur = SpurFigures{true, 4497, 0.25f, SpurLabel{SpurKind::Harmonic, 3, 1}};
+  small.r.spursOverBand = true;
+  const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap, PictureForm::Curves, PictureForm::HeatMap};
+  for (int k = 0; k < 4; ++k) {
+    const PictureForm form = forms[k];
+    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3}};
     Sink s;
     WriteResponseSvg(s.sink, &picture);
     const std::string svg = s.Text();
@@ -161,6 +171,7 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
       close += ch == '>';
     }
     EXPECT_EQ(open, close);
+    if (k >= 2) EXPECT_NE(svg.find("highest spur -10.1 dB at 4497 Hz: harmonic, 3f = 4443 Hz"), std::string::npos);
   }
 }
 

@@ -24,6 +24,16 @@ function(run name)
   set(err "${err}" PARENT_SCOPE)
 endfunction()
 
+# Takes the next case of the list named by cases (its arguments,
+# "|"-separated, and what is expected of it, into expected) and runs it in
+# WORK/<prefix>-<n>, n counting the cases.
+macro(run_next cases prefix)
+  list(POP_FRONT ${cases} arguments expected)
+  string(REPLACE "|" ";" arguments "${arguments}")
+  math(EXPR n "${n} + 1")
+  run(${prefix}-${n} ${arguments})
+endmacro()
+
 if(PART STREQUAL "arguments")
   # Each refused case: its arguments (";"-separated), and the start of the
   # message on standard error.
@@ -40,11 +50,12 @@ if(PART STREQUAL "arguments")
     "--input-to|1000" "--input-to = \"1000\" is refused: the input range is reversed: it must end above its start, --input-from (the default, from the set) = \"1421.40625\""
     "--input-step|0" "--input-step = \"0\" is refused: the input step must be above 0 Hz"
     "--input-step|0.0" "--input-step = \"0.0\" is refused: the input step must be above 0 Hz"
-    "--input-from|-5" "--input-from = \"-5\" is refused: an input frequency must be a decimal number"
+    "--input-from|-5" "--input-from = \"-5\" is refused: an input frequency must not be below 0 Hz"
+    "--input-from|-x" "--input-from = \"-x\" is refused: an input frequency must be a decimal number"
     "--input-from|1500|--input-to|1510|--input-step|20" "--input-step = \"20\" is refused: the input step must not exceed the input range (10 Hz)"
     "--input-step|0.0001" "--input-step = \"0.0001\" is refused: 71 tables x 1871877 inputs are 132903267 responses, and at most 2097152 fit"
     "--input-step|1e-300" "--input-step = \"1e-300\" is refused: 71 tables x 1.871875e+302 inputs are 1.32903125e+304 responses, and at most 2097152 fit"
-    "--beg-freq|0|--end-freq|65534" "--input-step (the default, from the set) = \"0.5\" is refused: 65535 tables x 131187 inputs are 8597340045 responses"
+    "--beg-freq|1000|--end-freq|1999|--input-step|0.5" "--input-step = \"0.5\" is refused: 1000 tables x 2235 inputs are 2235000 responses"
     "--input-to|1e12" "--input-to = \"1e12\" is refused: with --diskret = \"0.0001\" the input's phase at the last sample would reach"
     "--diskret|5e-324" "--diskret = \"5e-324\" is refused: the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double"
     "--beg-freq|1500|--end-freq|1500|--diskret|10000" "--input-to (the default, from the set) = \"1500.000001\" is refused: with --diskret = \"10000\" the input's phase"
@@ -52,14 +63,19 @@ if(PART STREQUAL "arguments")
     "--phases|65" "--phases = \"65\" is refused"
     "--picture|curves" "--picture = \"curves\" is refused: curves are drawn for at most 8 tables"
     "--picture|pie" "--picture = \"pie\" is refused: the picture must be auto, curves or heatmap"
+    "--mark|1481|--step|2" "--mark = \"1481\" is refused: the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq"
+    "--mark|1600" "--mark = \"1600\" is refused: the marked table must be one of the set's"
+    "--mark|+1500" "--mark = \"+1500\" is refused: the marked table must be one of the set's"
+    "--scale|log" "--scale = \"log\" is refused: the scale must be db or linear"
+    "--floor|40" "--floor = \"40\" is refused: the floor must be a number of dB from -200 to -1, such as -40"
+    "--floor|-0.5" "--floor = \"-0.5\" is refused: the floor must be a number of dB from -200 to -1"
+    "--floor|-300" "--floor = \"-300\" is refused: the floor must be a number of dB from -200 to -1"
+    "--spurs|all" "--spurs = \"all\" is refused: spurs are looked for over the band (0 to half the sampling rate) or the inputs"
     "--frobnicate|1" "unknown argument: --frobnicate"
     "--step" "no value after: --step")
   set(n 0)
   while(cases)
-    list(POP_FRONT cases arguments expected)
-    string(REPLACE "|" ";" arguments "${arguments}")
-    math(EXPR n "${n} + 1")
-    run(refused-${n} ${arguments})
+    run_next(cases refused)
     file(GLOB left "${WORK}/refused-${n}/*" "${WORK}/refused-${n}/.*")
     string(FIND "${err}" "tonetab-response: ${expected}" at)
     check("rc EQUAL 2" "${arguments}: status 2, not ${rc}")
@@ -79,12 +95,14 @@ if(PART STREQUAL "arguments")
   list(GET lines -1 last)
   math(EXPR expected "71 * 1873 + 1")
   check("count EQUAL expected" "response.csv has ${expected} lines (a header, 71 tables x 1873 inputs), not ${count}")
-  check("header STREQUAL \"table_hz,input_hz,mean,min,max\"" "the header of response.csv, not \"${header}\"")
-  check("first MATCHES \"^1480,1421.4,[0-9.]+,[0-9.]+,[0-9.]+$\"" "the first row, not \"${first}\"")
-  check("last MATCHES \"^1550,1608.6,[0-9.]+,[0-9.]+,[0-9.]+$\"" "the last row, not \"${last}\"")
+  check("header STREQUAL \"table_hz,input_hz,mean,min,max,peak_offset_hz\"" "the header of response.csv, not \"${header}\"")
+  check("first MATCHES \"^1480,1421.4,[0-9.]+,[0-9.]+,[0-9.]+,-?[0-9.]+$\"" "the first row, not \"${first}\"")
+  check("last MATCHES \"^1550,1608.6,[0-9.]+,[0-9.]+,[0-9.]+,-?[0-9.]+$\"" "the last row, not \"${last}\"")
   foreach(line IN ITEMS "71 tables, 1480 to 1550 Hz every 1 Hz, sampled every 0.0001 s (512 samples)"
                         "inputs 1421.4 to 1608.6 Hz every 0.1 Hz (1873 frequencies), 64 phases each"
-                        "main lobe: half-power width " "highest side lobe: -"
+                        "main lobe: half-power width "
+                        # 3 x 1499 Hz: the third harmonic of the square wave the table's bits are.
+                        "highest spur, 0 to 5000 Hz: -8.6 dB below the peak (table 1499 Hz, at 4500 Hz): harmonic, 3f = 4497 Hz\n"
                         "cannot be told apart (within 1 dB at each other's tones): "
                         "wrote response.csv (132983 rows) and response.svg (heat map)")
     string(FIND "${out}" "${line}" at)
@@ -95,8 +113,30 @@ if(PART STREQUAL "arguments")
   # input of its own tone with sqrt(1/2) at every phase.
   run(by-hand --beg-freq 2500 --end-freq 2500 --input-from 2490 --input-to 2510 --input-step 10 --phases 4)
   file(STRINGS "${WORK}/by-hand/response.csv" lines)
-  check("rc EQUAL 0 AND \"2500,2500,0.707107,0.707107,0.707107\" IN_LIST lines"
+  check("rc EQUAL 0 AND \"2500,2500,0.707107,0.707107,0.707107,0\" IN_LIST lines"
         "the table of 2500 Hz answers its own tone with sqrt(1/2): ${lines}")
+
+  # Summaries against what is known of them, each: its arguments, a line it holds.
+  set(summaries
+    # 1/Diskret = 1000 Hz: 1515 Hz shows at |1515 - 2000| = 485 Hz, its
+    # third harmonic 4545 Hz at |4545 - 5000| = 455 Hz.
+    "--beg-freq|1515|--end-freq|1515|--diskret|0.001"
+    "(the table of 1515 Hz: 485 Hz, k = 2)\n"
+    "--beg-freq|1515|--end-freq|1515|--diskret|0.001"
+    "highest spur, 0 to 500 Hz: -9.4 dB below the peak (table 1515 Hz, at 455 Hz): alias, 3f = 4545 Hz folds to 455 Hz\n"
+    # A thousand tables take a default input step that fits: 1 Hz over 941..2058 Hz.
+    "--beg-freq|1000|--end-freq|1999|--phases|4"
+    "inputs 941 to 2058 Hz every 1 Hz (1118 frequencies), 4 phases each\n"
+    "--beg-freq|1500|--end-freq|1500|--phases|1|--spurs|inputs"
+    "Hz (1173 frequencies), 1 phase each\nmain lobe: "
+    "--beg-freq|1500|--end-freq|1500|--phases|1|--spurs|inputs"
+    "highest spur within the inputs: -")
+  set(n 0)
+  while(summaries)
+    run_next(summaries summary)
+    string(FIND "${out}" "${expected}" at)
+    check("rc EQUAL 0 AND NOT at EQUAL -1" "${arguments}: status 0 (${rc}), the summary says \"${expected}\": ${out}${err}")
+  endwhile()
 
   # Again over the files of a run before: replaced.
   file(WRITE "${WORK}/again/response.csv" "old\n")
@@ -136,13 +176,22 @@ elseif(PART STREQUAL "picture")
     message("SKIPPED: rsvg-convert (librsvg2-bin) is not installed")
     return()
   endif()
-  # The form, its size, the set drawn in it, and a text the picture holds:
-  # where the inputs cross half the sampling rate, the line that marks it.
+  # The form, its size, the set drawn in it, and texts the picture holds
+  # ("^" between them): the set, the axes' titles, the marked table, a
+  # quarter and half the sampling rate, the highest spur; where the inputs
+  # end at half the sampling rate, the line that marks it (its name drawn
+  # inside the plot: tonetab_png_check).
   set(forms
-    "heatmap" "1000" "900" "" "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s"
-    "curves" "1000" "620" "--beg-freq|1500|--end-freq|1530|--step|10" "4 tables 1500..1530 Hz, Step 10 Hz"
-    "heatmap" "1000" "900" "--beg-freq|4000|--end-freq|6000|--step|50" "half the sampling rate, 5000 Hz"
-    "curves" "1000" "620" "--beg-freq|4900|--end-freq|4990|--step|30" "half the sampling rate, 5000 Hz")
+    "heatmap" "1000" "1180" ""
+    "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s^>input frequency, Hz<^>table, Hz<^>mean response, dB<^>The table of 1515 Hz (the row marked above)^>1/4 sampling rate, 2500 Hz<^>1/2 sampling rate, 5000 Hz<^>highest spur -^>f = 1515 Hz<^white marks: each table"
+    "curves" "1000" "880" "--beg-freq|1500|--end-freq|1530|--step|10|--mark|1510|--scale|linear"
+    "4 tables 1500..1530 Hz, Step 10 Hz^>1510 Hz (marked)<^>mean response R<^>The table of 1510 Hz over the whole band"
+    "heatmap" "1000" "1180" "--beg-freq|4000|--end-freq|6000|--step|50|--input-to|5000|--floor|-60"
+    "half the sampling rate, 5000 Hz^>-60<^below -60 dB drawn at it"
+    "curves" "1000" "880" "--beg-freq|4900|--end-freq|4990|--step|30|--input-to|5000"
+    "half the sampling rate, 5000 Hz^>mean response, dB (20 log10 R)<"
+    "heatmap" "1000" "1180" "--beg-freq|1000|--end-freq|1199|--phases|4"
+    "200 tables 1000..1199 Hz^white lines: the tables' half-power points")
   set(n 0)
   while(forms)
     list(POP_FRONT forms form width height arguments text)
@@ -153,8 +202,11 @@ elseif(PART STREQUAL "picture")
     file(READ "${WORK}/picture-${n}/response.svg" svg)
     string(SUBSTRING "${svg}" 0 400 head)
     check("head MATCHES \"width=\\\"${width}\\\" height=\\\"${height}\\\"\"" "the ${form} of ${arguments} is ${width} x ${height}")
-    string(FIND "${svg}" "${text}" at)
-    check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
+    string(REPLACE "^" ";" texts "${text}")
+    foreach(text IN LISTS texts)
+      string(FIND "${svg}" "${text}" at)
+      check("NOT at EQUAL -1" "the ${form} of ${arguments} shows \"${text}\"")
+    endforeach()
     execute_process(COMMAND "${RSVG_CONVERT}" response.svg -o response.png WORKING_DIRECTORY "${WORK}/picture-${n}"
       RESULT_VARIABLE rc ERROR_VARIABLE err)
     check("rc EQUAL 0" "rsvg-convert renders the ${form} of ${arguments}: ${err}")

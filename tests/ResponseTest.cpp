@@ -14,7 +14,7 @@
 #include "Limits.h"
 #include "PackedTables.h"
 #include "mask/CreateMask.h"
-#include "response/Detector.h"
+#include "response/DetectorSteps.h"
 #include "response/LobeFigures.h"
 #include "response/ResponseSweep.h"
 
@@ -102,13 +102,34 @@ TEST(Detector, InputBitsAreWhereTheSineIsPositive) {
       for (int j = 0; j < phases; ++j) {
         for (int k = 0; k < HalfSamples; ++k) {
           const long double phase = 2 * 3.14159265358979323846264338327950288L *
-                                    (static_cast<long double>(g) * t[k] + (j + 0.5L) / phases);
+                                    (static_cast<long double>(g) * t[k] + (j + (phases % 2 == 0 ? 0.5L : 0.25L)) / phases);
           const long double s = std::sin(phase);
           if (std::fabs(s) < 1e-9L) continue;  // too close to a crossing to tell here
           const bool bit = (bits[j][k / 64] >> (63 - k % 64)) & 1;
           ASSERT_EQ(bit, s > 0) << "period " << period << ", g " << g << ", phase " << j << ", sample " << k;
         }
       }
+    }
+  }
+}
+
+// Sample 0 lies at the input phase itself: for every count of phases, odd
+// or even, every phase keeps it off a zero crossing (sin p_j far from 0),
+// and its bit is where sin p_j > 0.
+TEST(Detector, SampleZeroIsNeverOnACrossing) {
+  const long double pi = 3.14159265358979323846264338327950288L;
+  double t[HalfSamples];
+  SampleTimes(0.0001, t);
+  for (int phases = 1; phases <= ResponsePhasesMax; ++phases) {
+    PackedBits bits[ResponsePhasesMax];
+    InputBits(t, 0, phases, bits);
+    // The phases spread evenly over the turn: none nearer a crossing than
+    // a quarter of their spacing.
+    const long double least = std::sin(2 * pi / (4 * phases)) * (1 - 1e-12L);
+    for (int j = 0; j < phases; ++j) {
+      const long double p = 2 * pi * (static_cast<long double>(InputPhase(j, phases)) * 0x1p-64L);
+      EXPECT_GE(std::fabs(std::sin(p)), least) << phases << " phases, phase " << j;
+      EXPECT_EQ((bits[j][0] >> 63) & 1, std::sin(p) > 0 ? 1u : 0u) << phases << " phases, phase " << j;
     }
   }
 }

@@ -4,14 +4,21 @@
 // tones around the set (see src/response/Detector.h) and writes, in the
 // current directory:
 //   response.csv  one line per table and input frequency (table Hz, input Hz,
-//                 mean, minimum, maximum over the input phases);
+//                 mean, minimum, maximum over the input phases, the table's
+//                 peak offset from its tone);
 //   response.svg  the picture: curves, or for sets of more than 8 tables a
-//                 heat map of table against input;
-// and a short summary on standard output.
+//                 heat map of table against input, and the marked table
+//                 over the whole band;
+// and a short summary on standard output, with each table's highest spur
+// looked for from 0 to half the sampling rate (with --spurs inputs, or for
+// sets of more than 1024 tables, within the inputs). How to read them:
+// docs/response-figures.md.
 //
-//   tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]
-//                    [--input-from HZ] [--input-to HZ] [--input-step HZ]
-//                    [--phases N] [--picture auto|curves|heatmap]
+// main reads the command line (Parse), checks every argument and settles
+// what the run does (Check, which alone refuses), then does it: the
+// responses and their figures (Respond), the files and the summary
+// (WriteOut). An argument is one row of Options: its name, where its text
+// goes, its place in the usage.
 //
 // Exit status: 0; 2 when an argument is refused (the reason on standard
 // error, nothing written); 4 when the files were written but standard
@@ -35,13 +42,12 @@
 #include "response/ResponseFile.h"
 #include "response/ResponseSummary.h"
 #include "response/ResponseSvg.h"
+#include "response/Spurs.h"
+#include "settings/Numbers.h"
 
 namespace {
 
-const char Usage[] =
-    "usage: tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
-    "                        [--input-from HZ] [--input-to HZ] [--input-step HZ]\n"
-    "                        [--phases N] [--picture auto|curves|heatmap]\n";
+const char Program[] = "tonetab-response";
 
 // What it holds of a set at most: every table, every response.
 PackedTable tables[ResponseTablesMax];
@@ -49,10 +55,7 @@ LobeFigures lobes[ResponseTablesMax];
 ResponsePoint points[ResponsePointsMax];
 float toneMatrix[ResponsePairTablesMax * ResponsePairTablesMax];
 long groups[ResponsePairTablesMax];
-
-int Refuse(const char* option, const char* value, const char* rule) {
-  return RefuseArgument("tonetab-response", option, value, rule);
-}
+ResponsePoint band[SpurSteps + 1];  // the marked table over the whole band (SpurGrid)
 
 // An input setting: its option, its text as given (or made from the set's
 // default, and then named as such), its value.
@@ -65,84 +68,171 @@ struct InputSetting {
   const char* name() const { return text != made ? option : defaultName; }
 };
 
+// The command line as given: every argument's text (borrowed from argv), or
+// its default.
+struct Arguments {
+  SweepTexts sweep = BuiltInSweepTexts;
+  const char* phases = "64";
+  const char* picture = "auto";
+  const char* spurs = "band";
+  const char* mark = nullptr;  // the middle table
+  const char* scale = "db";
+  const char* floor = "-40";
+  InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
+  InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
+  InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
+};
+
+Arguments args;
+
+// The arguments, in the order of the usage: name, where its text goes, what
+// the usage shows after the name.
+struct Option {
+  const char* name;
+  const char** text;
+  const char* value;
+};
+
+const Option Options[] = {
+    {"--beg-freq", &args.sweep.begFreq, "N"},
+    {"--end-freq", &args.sweep.endFreq, "N"},
+    {"--step", &args.sweep.Step, "N"},
+    {"--diskret", &args.sweep.Diskret, "SECONDS"},
+    {"--input-from", &args.from.text, "HZ"},
+    {"--input-to", &args.to.text, "HZ"},
+    {"--input-step", &args.inputStep.text, "HZ"},
+    {"--phases", &args.phases, "N"},
+    {"--picture", &args.picture, "auto|curves|heatmap"},
+    {"--spurs", &args.spurs, "band|inputs"},
+    {"--mark", &args.mark, "HZ"},
+    {"--scale", &args.scale, "db|linear"},
+    {"--floor", &args.floor, "DB"},
+};
+constexpr std::size_t OptionCount = sizeof Options / sizeof Options[0];
+
+// "usage: tonetab-response [--name VALUE] ...", wrapped before 100 columns.
+void MakeUsage(char* usage, std::size_t size) {
+  std::size_t used = static_cast<std::size_t>(std::snprintf(usage, size, "usage: %s", Program));
+  const std::size_t indent = used;
+  std::size_t column = used;
+  for (const Option& o : Options) {
+    const std::size_t n = std::strlen(o.name) + std::strlen(o.value) + 4;
+    if (column + n > 96) {
+      used += static_cast<std::size_t>(std::snprintf(usage + used, size - used, "\n%*s", static_cast<int>(indent), ""));
+      column = indent;
+    }
+    used += static_cast<std::size_t>(std::snprintf(usage + used, size - used, " [%s %s]", o.name, o.value));
+    column += n;
+  }
+  std::snprintf(usage + used, size - used, "\n");
+}
+
+int Refuse(const char* option, const char* value, const char* rule) {
+  return RefuseArgument(Program, option, value, rule);
+}
+
+// What the run does, every argument checked.
+struct Plan {
+  SweepNumbers set;
+  long tableCount = 0;
+  int phases = 0;
+  PictureForm form = PictureForm::Curves;
+  InputGrid grid;
+  bool spursOverBand = true;
+  long marked = 0;
+  ResponseLevels levels;
+};
+
 void MakeDefault(InputSetting& s, double value) {
   std::snprintf(s.made, sizeof s.made, "%.10g", value);
   s.text = s.made;
   s.value = value;
 }
 
-bool ConsoleTake(void*, const char* bytes, std::size_t n) {
-  ConsolePut(bytes, n);
-  return true;
-}
-
-// Writes one of the files; false after saying why not.
-bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
-  const int error = WriteWholeFile(name, write, what);
-  if (error == 0) return true;
-  std::fprintf(stderr, "tonetab-response: %s could not be written: %s%s\n", name, std::strerror(error),
-               error == EACCES ? " (a read-only file is never replaced)" : "");
-  return false;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  SweepTexts sweep = BuiltInSweepTexts;
-  const char* phasesText = "64";
-  const char* pictureText = "auto";
-  InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
-  InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
-  InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
-
-  const ValueOption options[] = {
-      {"--beg-freq", &sweep.begFreq},    {"--end-freq", &sweep.endFreq}, {"--step", &sweep.Step},
-      {"--diskret", &sweep.Diskret},     {"--input-from", &from.text},   {"--input-to", &to.text},
-      {"--input-step", &inputStep.text}, {"--phases", &phasesText},      {"--picture", &pictureText},
-  };
-
+// Takes the command line into args; 0, or 2 after saying what is wrong.
+int Parse(int argc, char** argv) {
+  ValueOption values[OptionCount];
+  for (std::size_t i = 0; i < OptionCount; ++i) values[i] = {Options[i].name, Options[i].text};
   const char* at = nullptr;
-  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], nullptr, 0, &at))
-    return BadCommandLine("tonetab-response", wrong, at, Usage);
+  if (const char* wrong = TakeCommandLine(argc, argv, values, OptionCount, nullptr, 0, &at)) {
+    char usage[1024];
+    MakeUsage(usage, sizeof usage);
+    return BadCommandLine(Program, wrong, at, usage);
+  }
+  return 0;
+}
 
-  // The set, by the tool's own rules.
-  SweepNumbers set;
+// The set, by the tool's own rules.
+int CheckSet(Plan& plan) {
   const char *option = nullptr, *value = nullptr;
   char both[48];
-  const char* rule = CheckSweepTexts(sweep, &set, &option, &value, both);
-  if (rule) return Refuse(option, value, rule);
-  const std::uint16_t begFreq = set.begFreq, endFreq = set.endFreq, Step = set.Step;
-  const double Diskret = set.Diskret;
-  if (begFreq > endFreq)
-    return Refuse("--end-freq", sweep.endFreq,
+  if (const char* rule = CheckSweepTexts(args.sweep, &plan.set, &option, &value, both))
+    return Refuse(option, value, rule);
+  if (plan.set.begFreq > plan.set.endFreq)
+    return Refuse("--end-freq", args.sweep.endFreq,
                   "the set would hold no table: the last frequency is below --beg-freq");
-  const long tableCount = (endFreq - begFreq) / Step + 1;
+  plan.tableCount = (plan.set.endFreq - plan.set.begFreq) / plan.set.Step + 1;
+  return 0;
+}
 
-  int phases = 0;
-  if ((rule = CheckPhases(phasesText, &phases))) return Refuse("--phases", phasesText, rule);
-  PictureForm form = tableCount <= CurvesTablesMax ? PictureForm::Curves : PictureForm::HeatMap;
-  if (std::strcmp(pictureText, "curves") == 0) {
-    form = PictureForm::Curves;
-  } else if (std::strcmp(pictureText, "heatmap") == 0) {
-    form = PictureForm::HeatMap;
-  } else if (std::strcmp(pictureText, "auto") != 0) {
-    return Refuse("--picture", pictureText, "the picture must be auto, curves or heatmap");
+// The input phases, and where the spurs are looked for.
+int CheckFigures(Plan& plan) {
+  if (const char* rule = CheckPhases(args.phases, &plan.phases)) return Refuse("--phases", args.phases, rule);
+  plan.spursOverBand = std::strcmp(args.spurs, "band") == 0;
+  if (!plan.spursOverBand && std::strcmp(args.spurs, "inputs") != 0)
+    return Refuse("--spurs", args.spurs, "spurs are looked for over the band (0 to half the sampling rate) or the inputs");
+  // A set too large to search over the band is searched within the inputs.
+  plan.spursOverBand = plan.spursOverBand && plan.tableCount <= SpurTablesMax;
+  return 0;
+}
+
+// The picture: its form, the marked table, the scale.
+int CheckPicture(Plan& plan) {
+  plan.form = plan.tableCount <= CurvesTablesMax ? PictureForm::Curves : PictureForm::HeatMap;
+  if (std::strcmp(args.picture, "curves") == 0) {
+    plan.form = PictureForm::Curves;
+  } else if (std::strcmp(args.picture, "heatmap") == 0) {
+    plan.form = PictureForm::HeatMap;
+  } else if (std::strcmp(args.picture, "auto") != 0) {
+    return Refuse("--picture", args.picture, "the picture must be auto, curves or heatmap");
   }
-  if (form == PictureForm::Curves && tableCount > CurvesTablesMax)
-    return Refuse("--picture", pictureText, "curves are drawn for at most 8 tables; a larger set takes the heat map");
+  if (plan.form == PictureForm::Curves && plan.tableCount > CurvesTablesMax)
+    return Refuse("--picture", args.picture,
+                  "curves are drawn for at most 8 tables; a larger set takes the heat map");
   static_assert(CurvesTablesMax == 8, "the rule's text names the limit");
 
-  // The inputs: as given, or around the set, on whole multiples of the step.
+  plan.marked = plan.tableCount / 2;
+  if (args.mark != nullptr) {
+    const SweepNumbers& set = plan.set;
+    unsigned long hz = 0;
+    if (ParseWhole(args.mark, 65535, &hz) != Whole::Ok || hz < set.begFreq || hz > set.endFreq ||
+        (hz - set.begFreq) % set.Step != 0)
+      return Refuse("--mark", args.mark,
+                    "the marked table must be one of the set's: --beg-freq + a whole number of --step, up to --end-freq");
+    plan.marked = static_cast<long>((hz - set.begFreq) / set.Step);
+  }
+  if (std::strcmp(args.scale, "db") != 0 && std::strcmp(args.scale, "linear") != 0)
+    return Refuse("--scale", args.scale, "the scale must be db or linear");
+  plan.levels.decibels = std::strcmp(args.scale, "db") == 0;
+  if (const char* rule = CheckFloor(args.floor, &plan.levels.floor)) return Refuse("--floor", args.floor, rule);
+  return 0;
+}
+
+// The inputs: as given, or around the set, on whole multiples of the step.
+int CheckInputs(Plan& plan) {
+  InputSetting &from = args.from, &to = args.to, &inputStep = args.inputStep;
+  const double Diskret = plan.set.Diskret;
   InputSetting* const inputs[] = {&from, &to, &inputStep};
   for (int k = 0; k < 3; ++k) {
     InputSetting& s = *inputs[k];
     if (s.text == nullptr) continue;
-    rule = k < 2 ? CheckInputFrequency(s.text, &s.value) : CheckInputStep(s.text, &s.value);
+    const char* rule = k < 2 ? CheckInputFrequency(s.text, &s.value) : CheckInputStep(s.text, &s.value);
     if (rule) return Refuse(s.option, s.text, rule);
   }
   double aroundFrom = 0, aroundTo = 0;
-  if ((from.text == nullptr || to.text == nullptr) && !DefaultRange(begFreq, endFreq, Diskret, &aroundFrom, &aroundTo))
-    return Refuse("--diskret", sweep.Diskret,
+  if ((from.text == nullptr || to.text == nullptr) &&
+      !DefaultRange(plan.set.begFreq, plan.set.endFreq, Diskret, &aroundFrom, &aroundTo))
+    return Refuse("--diskret", args.sweep.Diskret,
                   "the inputs around the set, 3/(512 x Diskret) Hz on either side, would be beyond any double: give "
                   "--input-from and --input-to");
   const bool fromSet = from.text == nullptr, toSet = to.text == nullptr;
@@ -154,7 +244,7 @@ int main(int argc, char** argv) {
                   to.value == from.value ? "is empty" : "is reversed", from.name(), from.text);
     return Refuse(to.name(), to.text, why);
   }
-  if (inputStep.text == nullptr) MakeDefault(inputStep, DefaultStep(from.value, to.value, Diskret));
+  if (inputStep.text == nullptr) MakeDefault(inputStep, DefaultStep(from.value, to.value, Diskret, ResponsePointsMax / plan.tableCount));
   if (fromSet) MakeDefault(from, StartOnStep(aroundFrom, inputStep.value));
   if (toSet) MakeDefault(to, EndOnStep(aroundTo, inputStep.value));
   if (inputStep.value > to.value - from.value) {
@@ -168,54 +258,103 @@ int main(int argc, char** argv) {
     std::snprintf(why, sizeof why,
                   "with --diskret = \"%s\" the input's phase at the last sample would reach %.3g turns; below 2^32 "
                   "(%.10g Hz at this period) it is computed to 2^-21 of a turn",
-                  sweep.Diskret, to.value * t[HalfSamples - 1], ResponseTurnsMax / t[HalfSamples - 1]);
+                  args.sweep.Diskret, to.value * t[HalfSamples - 1], ResponseTurnsMax / t[HalfSamples - 1]);
     return Refuse(to.name(), to.text, why);
   }
-
-  const long inputCount = InputCount(from.value, to.value, inputStep.value, ResponsePointsMax / tableCount);
+  const long inputCount = InputCount(from.value, to.value, inputStep.value, ResponsePointsMax / plan.tableCount);
   if (inputCount < 0) {
     const double inputs = std::floor((to.value - from.value) / inputStep.value + 1e-9) + 1;
     std::snprintf(why, sizeof why,
                   "%ld tables x %.15g inputs are %.15g responses, and at most %ld fit its memory (a coarser input "
                   "step, a narrower input range or a smaller set)",
-                  tableCount, inputs, inputs * static_cast<double>(tableCount), ResponsePointsMax);
+                  plan.tableCount, inputs, inputs * static_cast<double>(plan.tableCount), ResponsePointsMax);
     return Refuse(inputStep.name(), inputStep.text, why);
   }
-  // Everything accepted: the responses.
-  StartRun(false);
-  for (long i = 0; i < tableCount; ++i) {
+  plan.grid = InputGrid{from.value, inputStep.value, inputCount};
+  return 0;
+}
+
+// Every argument checked; 0, or 2 after saying which is refused and why.
+int Check(Plan& plan) {
+  int status = CheckSet(plan);
+  if (status == 0) status = CheckFigures(plan);
+  if (status == 0) status = CheckPicture(plan);
+  if (status == 0) status = CheckInputs(plan);
+  return status;
+}
+
+bool ConsoleTake(void*, const char* bytes, std::size_t n) {
+  ConsolePut(bytes, n);
+  return true;
+}
+
+// Writes one of the files; false after saying why not.
+bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
+  const int error = WriteWholeFile(name, write, what);
+  if (error == 0) return true;
+  std::fprintf(stderr, "%s: %s could not be written: %s%s\n", Program, name, std::strerror(error),
+               error == EACCES ? " (a read-only file is never replaced)" : "");
+  return false;
+}
+
+// The responses of the set and their figures, into report.
+void Respond(const Plan& plan, ResponseReport& report) {
+  const SweepNumbers& set = plan.set;
+  for (long i = 0; i < plan.tableCount; ++i) {
     ToneMask mask;
-    CreateMask(static_cast<std::uint16_t>(begFreq + i * Step), Diskret, mask);
+    CreateMask(static_cast<std::uint16_t>(set.begFreq + i * set.Step), set.Diskret, mask);
     PackTable(mask, tables[i]);
   }
-  ResponseReport report;
-  report.begFreq = begFreq;
-  report.endFreq = endFreq;
-  report.Step = Step;
-  report.Diskret = Diskret;
-  report.DiskretText = sweep.Diskret;
-  report.tables = tableCount;
-  report.grid = InputGrid{from.value, inputStep.value, inputCount};
-  report.phases = phases;
-  ResponseSweep(tables, tableCount, Diskret, report.grid, phases, points);
+  report.begFreq = set.begFreq;
+  report.Step = set.Step;
+  report.Diskret = set.Diskret;
+  report.DiskretText = args.sweep.Diskret;
+  report.tables = plan.tableCount;
+  report.grid = plan.grid;
+  report.phases = plan.phases;
+  ResponseSweep(tables, plan.tableCount, set.Diskret, report.grid, plan.phases, points);
   report.points = points;
-  for (long i = 0; i < tableCount; ++i) FindLobes(TableFrequency(report, i), Diskret, report.grid, RowOf(report, i), lobes[i]);
+  for (long i = 0; i < plan.tableCount; ++i)
+    FindLobes(TableFrequency(report, i), set.Diskret, report.grid, RowOf(report, i), lobes[i]);
+  if (plan.spursOverBand) {
+    FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes, plan.marked, band);
+  } else {
+    SpursFromSideLobes(plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
+    ResponseSweep(&tables[plan.marked], 1, set.Diskret, SpurGrid(set.Diskret), plan.phases, band);
+  }
+  report.spursOverBand = plan.spursOverBand;
   report.lobes = lobes;
-  report.figures = FiguresOfSet(lobes, tableCount, begFreq, Step, report.grid);
-  if (tableCount <= ResponsePairTablesMax) {
-    ToneMatrix(tables, tableCount, begFreq, Step, Diskret, phases, toneMatrix);
-    report.apart = GroupTables(toneMatrix, tableCount, groups);
+  report.figures = FiguresOfSet(lobes, plan.tableCount, set.begFreq, set.Step, report.grid);
+  if (plan.tableCount <= ResponsePairTablesMax) {
+    ToneMatrix(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, toneMatrix);
+    report.apart = GroupTables(toneMatrix, plan.tableCount, groups);
     report.groups = groups;
   }
+}
 
-  const ResponsePicture picture{&report, form};
+// The files and the summary of report; the exit status.
+int WriteOut(const Plan& plan, const ResponseReport& report) {
+  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, SpurGrid(plan.set.Diskret)};
   if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
   static TextSink console;
   console.take = ConsoleTake;
   WriteResponseSummary(console, report);
-  SinkPrintf(console, "wrote response.csv (%ld rows) and response.svg (%s)\n", tableCount * inputCount,
-             form == PictureForm::Curves ? "curves" : "heat map");
+  SinkPrintf(console, "wrote response.csv (%ld rows) and response.svg (%s)\n", plan.tableCount * plan.grid.count,
+             plan.form == PictureForm::Curves ? "curves" : "heat map");
   SinkFlush(console);
   return EndRun(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static Plan plan;
+  int status = Parse(argc, argv);
+  if (status == 0) status = Check(plan);
+  if (status != 0) return status;
+  StartRun(false);
+  static ResponseReport report;
+  Respond(plan, report);
+  return WriteOut(plan, report);
 }

@@ -1,4 +1,9 @@
-#include "response/Detector.h"
+// The input's phase is taken in turns: g * t_k in double arithmetic
+// (within 2^-53 of the product, relatively), reduced exactly to [0, 1) and
+// held as a 64-bit fraction of a turn, to which p_j / 2 pi is added as
+// another, so the sum wraps around the turn by itself; b_k = 1 exactly when
+// that sum lies in (0, 1/2), where the sine is positive.
+#include "response/DetectorSteps.h"
 
 #include <cmath>
 
@@ -67,8 +72,12 @@ void PackTable(const ToneMask mask, PackedTable& table) {
 }
 
 std::uint64_t InputPhase(int j, int phases) {
-  // (j + 1/2) / phases is below 1, so the product is below 2^64 and exact.
-  return static_cast<std::uint64_t>((j + 0.5) / phases * 0x1p64);
+  // (j + 1/2) / phases and (j + 1/4) / phases are below 1, so the product
+  // is below 2^64 and exact. Neither is 0 or 1/2: 2j + 1 is odd where
+  // phases is even, and 4j + 1 never equals 2 x phases; the nearest either
+  // comes is 1/(4 phases) of a turn.
+  const double offset = phases % 2 == 0 ? 0.5 : 0.25;
+  return static_cast<std::uint64_t>((j + offset) / phases * 0x1p64);
 }
 
 void InputBits(const double (&t)[HalfSamples], double g, int phases, PackedBits* bits) {

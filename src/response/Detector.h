@@ -14,21 +14,19 @@
 //   R(g,p) = sqrt(C_s^2 + C_c^2) / 512
 //
 // R is 1 when the input agrees with the sine bits (or the cosine bits) at
-// every sample and about 0 for a tone far from f. Over the input phases
-// p_j = 2 pi (j + 1/2) / P, j = 0..P-1 (P at most ResponsePhasesMax): the
-// mean of R (what the detector typically sees), its minimum (what it can
-// count on) and its maximum. The half step keeps every phase off a zero
-// crossing at t_0 = 0, and the set of phases is its own mirror (p and -p), so
-// an input at g and one at 1/period - g meet the same phases.
+// every sample and about 0 for a tone far from f. Over P input phases (P at
+// most ResponsePhasesMax), p_j = 2 pi (j + 1/2) / P for an even P and
+// 2 pi (j + 1/4) / P for an odd one, j = 0..P-1: the mean of R (what the
+// detector typically sees), its minimum (what it can count on) and its
+// maximum. No phase of either kind is a multiple of pi, so sample 0 (t_0 =
+// 0) never lies on a zero crossing, whatever the count. An even count's
+// phases are their own mirror (p and -p), so that an input at g and one at
+// 1/period - g meet the same phases; no odd count can have both, since a
+// mirrored set of an odd number of phases holds 0 or pi.
 //
-// The bits are the table's own (CreateMask), not ideal sines. The input's
-// phase is taken in turns: g * t_k in double arithmetic (within 2^-53 of the
-// product, relatively), reduced exactly to [0, 1) and held as a 64-bit
-// fraction of a turn, to which p_j / 2 pi is added as another, so the sum
-// wraps around the turn by itself; b_k = 1 exactly when that sum lies in
-// (0, 1/2), where the sine is positive. A caller keeps g * t_511 below
-// ResponseTurnsMax, so each b_k is right unless the exact phase lies within
-// 2^-21 of a turn of a zero crossing.
+// The bits are the table's own (CreateMask), not ideal sines. A caller keeps
+// g * t_511 below ResponseTurnsMax, so each b_k is right unless the exact
+// phase lies within 2^-21 of a turn of a zero crossing.
 #pragma once
 
 #include <cstddef>
@@ -50,21 +48,9 @@ struct PackedTable {
 // The sine and cosine halves of mask (borrowed) as words.
 void PackTable(const ToneMask mask, PackedTable& table);
 
-// The input phase p_j / 2 pi of phase j of phases, as a 64-bit fraction of a turn.
-std::uint64_t InputPhase(int j, int phases);
-
 // Fills bits[0..phases-1] (borrowed) with the input bits b_k of a tone of g
 // Hz (g >= 0) at phase p_j, sampled at the times t (borrowed).
 void InputBits(const double (&t)[HalfSamples], double g, int phases, PackedBits* bits);
-
-// The agreement counts of a table with one input's bits.
-struct Agreement {
-  int sine;    // C_s, from -512 to 512
-  int cosine;  // C_c
-};
-Agreement Agree(const PackedTable& table, const PackedBits& input);
-// R of the counts.
-double ResponseOf(Agreement a);
 
 // The response to one input frequency over its phases.
 struct ResponsePoint {

@@ -17,9 +17,22 @@ double NiceBelow(double x) {
   return ten / 2;
 }
 
+// The smallest of 1, 2 or 5 times a power of ten above x.
+double NiceAbove(double x) {
+  const double ten = std::pow(10.0, std::floor(std::log10(x)));
+  const double factors[] = {1, 2, 5, 10};
+  for (double f : factors) {
+    if (f * ten > x * (1 + 1e-12)) return f * ten;
+  }
+  return 20 * ten;
+}
+
 }  // namespace
 
 const char* CheckInputFrequency(const char* text, double* value) {
+  double v = 0;
+  if (text[0] == '-' && ParseDecimal(text + 1, &v) == Decimal::Ok && v > 0)
+    return "an input frequency must not be below 0 Hz";
   return ParseDecimal(text, value) == Decimal::Ok ? nullptr
                               : "an input frequency must be a decimal number of Hz such as 1480, 1421.5 or 1.5e3";
 }
@@ -49,8 +62,11 @@ bool DefaultRange(double begFreq, double endFreq, double period, double* from, d
   return std::isfinite(*to);
 }
 
-double DefaultStep(double from, double to, double period) {
-  return NiceBelow(std::fmin((to - from) / 1000, 1 / (512 * period) / 20));
+double DefaultStep(double from, double to, double period, long maxInputs) {
+  double step = NiceBelow(std::fmin((to - from) / 1000, 1 / (512 * period) / 20));
+  // Widened to the step's multiples the range holds at most two inputs more.
+  while (std::floor((to - from) / step) + 3 > static_cast<double>(maxInputs)) step = NiceAbove(step);
+  return step;
 }
 
 double StartOnStep(double from, double step) { return std::floor(from / step) * step; }
@@ -61,4 +77,12 @@ long InputCount(double from, double to, double step, long limit) {
   const double steps = std::floor((to - from) / step + 1e-9);
   if (!(steps < static_cast<double>(limit))) return -1;
   return static_cast<long>(steps) + 1;
+}
+
+const char* CheckFloor(const char* text, double* value) {
+  double v = 0;
+  if (text[0] != '-' || ParseDecimal(text + 1, &v) != Decimal::Ok || v < 1 || v > 200)
+    return "the floor must be a number of dB from -200 to -1, such as -40";
+  *value = -v;
+  return nullptr;
 }

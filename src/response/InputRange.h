@@ -7,7 +7,8 @@
 // Each check answers nullptr when the text is accepted (and sets *value),
 // or the rule it breaks.
 // An input frequency: a decimal number of Hz (digits, an optional point and
-// digits, an optional exponent), at least 0 and finite.
+// digits, an optional exponent), at least 0 and finite; a negative number is
+// refused as below 0.
 const char* CheckInputFrequency(const char* text, double* value);
 // The input step: such a number, above 0.
 const char* CheckInputStep(const char* text, double* value);
@@ -21,8 +22,10 @@ const char* CheckPhases(const char* text, int* value);
 bool DefaultRange(double begFreq, double endFreq, double period, double* from, double* to);
 // The default input step over from..to: the largest of 1, 2 or 5 times a
 // power of ten that gives at least 1000 inputs over the range and at least
-// 20 over 1/(512 period), the distance from the peak to the first null.
-double DefaultStep(double from, double to, double period);
+// 20 over 1/(512 period), the distance from the peak to the first null;
+// where that would give more than maxInputs (at least 3) inputs over the
+// range widened to its multiples, the smallest such step that gives no more.
+double DefaultStep(double from, double to, double period, long maxInputs);
 // A default end of the range widened to a whole multiple of step: the start
 // down, the end up.
 double StartOnStep(double from, double step);
@@ -31,3 +34,7 @@ double EndOnStep(double to, double step);
 // The number of inputs from, from + step, ... up to to (within rounding),
 // or -1 when there would be more than limit.
 long InputCount(double from, double to, double step, long limit);
+
+// The floor of the picture's dB scale: a decimal number of dB (a minus sign
+// and such a number) from -200 to -1.
+const char* CheckFloor(const char* text, double* value);

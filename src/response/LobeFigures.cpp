@@ -42,6 +42,7 @@ double DecibelsBelow(double value, double reference) { return 20 * std::log10(va
 void FindLobes(double f, double period, const InputGrid& grid, const ResponsePoint* row, LobeFigures& lobes) {
   lobes = LobeFigures();
   const double lobe = 1 / (512 * period);
+  lobes.halfWidth = lobe;
   for (long i = 0; i < grid.count; ++i) {
     if (std::fabs(InputAt(grid, i) - f) > lobe / 2) continue;
     if (!lobes.peakFound || row[i].mean > lobes.peak) {
@@ -65,10 +66,14 @@ void FindLobes(double f, double period, const InputGrid& grid, const ResponsePoi
   const float rise = lobes.peak / 10;
   lobes.nullLowFound = row[low].mean < half && NullFrom(row, grid.count, low, -1, rise, &lobes.nullLowIndex);
   lobes.nullHighFound = row[high].mean < half && NullFrom(row, grid.count, high, 1, rise, &lobes.nullHighIndex);
+  const float deep = static_cast<float>(lobes.peak * NullDepth);
+  lobes.nullLowDeep = lobes.nullLowFound && row[lobes.nullLowIndex].mean <= deep;
+  lobes.nullHighDeep = lobes.nullHighFound && row[lobes.nullHighIndex].mean <= deep;
 
   double width = lobe;
   if (lobes.nullLowFound) width = f - InputAt(grid, lobes.nullLowIndex);
   if (lobes.nullHighFound) width = std::fmax(width, InputAt(grid, lobes.nullHighIndex) - f);
+  lobes.halfWidth = width;
   for (long i = 0; i < grid.count; ++i) {
     const bool beyondLow = lobes.nullLowFound && i < lobes.nullLowIndex;
     const bool beyondHigh = lobes.nullHighFound && i > lobes.nullHighIndex;
@@ -80,6 +85,10 @@ void FindLobes(double f, double period, const InputGrid& grid, const ResponsePoi
       lobes.sideLobe = row[i].mean;
     }
   }
+}
+
+double PeakOffset(const LobeFigures& lobes, double f, const InputGrid& grid) {
+  return InputAt(grid, lobes.peakIndex) - f;
 }
 
 SetFigures FiguresOfSet(const LobeFigures* lobes, long count, double begFreq, double step, const InputGrid& grid) {
@@ -98,13 +107,20 @@ SetFigures FiguresOfSet(const LobeFigures* lobes, long count, double begFreq, do
       s.nullBelowMean += f - InputAt(grid, l.nullLowIndex);
       s.nullAboveMean += InputAt(grid, l.nullHighIndex) - f;
       ++s.nulls;
+      if (l.nullLowDeep && l.nullHighDeep) ++s.deepNulls;
     }
-    if (l.sideLobeFound) {
-      const double db = DecibelsBelow(l.sideLobe, l.peak);
-      if (!s.sideLobeFound || db > s.sideLobeDb) {
-        s.sideLobeFound = true;
-        s.sideLobeTable = i;
-        s.sideLobeDb = db;
+    if (l.peakFound) {
+      const double offset = PeakOffset(l, f, grid);
+      s.offsetMin = s.peaks == 0 ? offset : std::fmin(s.offsetMin, offset);
+      s.offsetMax = s.peaks == 0 ? offset : std::fmax(s.offsetMax, offset);
+      ++s.peaks;
+    }
+    if (l.spur.found && l.peakFound) {
+      const double db = DecibelsBelow(l.spur.mean, l.peak);
+      if (!s.spurFound || db > s.spurDb) {
+        s.spurFound = true;
+        s.spurTable = i;
+        s.spurDb = db;
       }
     }
   }

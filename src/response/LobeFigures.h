@@ -6,8 +6,12 @@
 //    the table's frequency f (none when the grid has no input there);
 //  - the half-power points: on either side of the peak, where the mean
 //    first falls below peak / sqrt(2) (linear between the grid's inputs);
-//  - the nulls: going on outwards, the lowest mean before the curve rises
-//    again by a tenth of the peak (the first side lobe);
+//  - the peak's offset: the peak's input less f (to the grid's step);
+//  - the first minima: going on outwards, the lowest mean before the curve
+//    rises again by a tenth of the peak (the first side lobe); a minimum is
+//    a null when its mean is at most NullDepth of the peak (26 dB below
+//    it or more, about what noise alone gives: its mean R is
+//    sqrt(pi / 1024) = 0.055);
 //  - the highest side lobe: the largest mean outside the main lobe, and
 //    outside the main lobes of the table's aliases (k / period +- f, which
 //    the table answers as strongly as f itself), in dB below the peak.
@@ -15,6 +19,24 @@
 #pragma once
 
 #include "response/ResponseSweep.h"
+
+inline constexpr double NullDepth = 0.05;
+
+// What a response away from the main lobe is (Spurs.h).
+enum class SpurKind { SideLobe, Harmonic, Alias };
+struct SpurLabel {
+  SpurKind kind = SpurKind::SideLobe;
+  int table = 1;  // n: the table's harmonic
+  int input = 1;  // m: the input's harmonic
+};
+
+// The highest response away from the main lobe (Spurs.h).
+struct SpurFigures {
+  bool found = false;
+  double at = 0;  // Hz
+  float mean = 0;
+  SpurLabel label;
+};
 
 struct LobeFigures {
   bool peakFound = false;
@@ -24,10 +46,16 @@ struct LobeFigures {
   double halfPowerLow = 0, halfPowerHigh = 0;
   bool nullLowFound = false, nullHighFound = false;
   long nullLowIndex = 0, nullHighIndex = 0;
+  bool nullLowDeep = false, nullHighDeep = false;  // a null, not only a minimum
+  double halfWidth = 0;  // the main lobe's: the farther minimum from f, or 1/(512 period)
   bool sideLobeFound = false;
   long sideLobeIndex = 0;
   float sideLobe = 0;
+  SpurFigures spur;
 };
+
+// The peak's input less f.
+double PeakOffset(const LobeFigures& lobes, double f, const InputGrid& grid);
 
 // The figures of the table of frequency f sampled every period seconds,
 // from its responses row[0..grid.count-1] (borrowed).
@@ -40,11 +68,14 @@ double DecibelsBelow(double value, double reference);
 struct SetFigures {
   long widths = 0;  // tables whose half-power points were found
   double widthMin = 0, widthMax = 0, widthMean = 0;
-  long nulls = 0;  // tables whose nulls were both found
-  double nullBelowMean = 0, nullAboveMean = 0;  // f - low null, high null - f
-  bool sideLobeFound = false;
-  long sideLobeTable = 0;  // the table whose side lobe is highest (relative to its peak)
-  double sideLobeDb = 0;   // that side lobe below that table's peak
+  long nulls = 0;  // tables whose first minima were both found
+  long deepNulls = 0;  // of those, tables whose minima are both nulls
+  double nullBelowMean = 0, nullAboveMean = 0;  // f - low minimum, high minimum - f
+  long peaks = 0;  // tables whose peak was found
+  double offsetMin = 0, offsetMax = 0;  // of the peaks from f
+  bool spurFound = false;
+  long spurTable = 0;  // the table whose spur is highest (relative to its peak)
+  double spurDb = 0;       // that spur below that table's peak
 };
 
 // Over the count tables' figures lobes (borrowed), the first of frequency

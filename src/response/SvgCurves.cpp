@@ -22,10 +22,12 @@ long ColumnOf(const PlotArea& a, const InputGrid& grid, long i) {
 // Puts " x,y" for the inputs of row, in order (or backwards): every input
 // where there are few; else, of each pixel column, the highest and the
 // lowest (in their order), or only the one of pick.
-void SeriesPoints(TextSink& sink, const PlotArea& a, const InputGrid& grid, const ResponsePoint* row, Field field,
-                  Pick pick, bool backwards) {
+void SeriesPoints(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, const InputGrid& grid,
+                  const ResponsePoint* row, Field field, Pick pick, bool backwards) {
   const bool every = grid.count <= 2 * static_cast<long>(a.width);
-  const auto put = [&](long i) { SinkPrintf(sink, " %.1f,%.1f", PlotX(a, InputAt(grid, i)), PlotY(a, row[i].*field)); };
+  const auto put = [&](long i) {
+    SinkPrintf(sink, " %.1f,%.1f", PlotX(a, InputAt(grid, i)), PlotY(a, LevelOf(levels, row[i].*field)));
+  };
   long lo = -1, hi = -1, column = 0;
   const auto flush = [&]() {
     if (lo < 0) return;
@@ -59,26 +61,65 @@ void SeriesPoints(TextSink& sink, const PlotArea& a, const InputGrid& grid, cons
   flush();
 }
 
+// A text's style in colour: bold, on a white outline.
+void HaloStyle(const char* colour, char (&style)[160]) {
+  std::snprintf(style, sizeof style, "fill=\"%s\" %s", colour, Halo);
+}
+
 }  // namespace
 
-// One table's curve: the band of lowest to highest, and the mean.
-void SvgCurve(TextSink& sink, const PlotArea& a, const ResponseReport& r, long table, const char* colour) {
-  const ResponsePoint* row = RowOf(r, table);
+double LevelOf(const ResponseLevels& levels, double r) {
+  if (!levels.decibels) return r;
+  const double db = r > 0 ? 20 * std::log10(r) : levels.floor;
+  return db < levels.floor ? levels.floor : db;
+}
+
+double LevelMin(const ResponseLevels& levels) { return levels.decibels ? levels.floor : 0; }
+
+double LevelMax(const ResponseLevels& levels) { return levels.decibels ? 0 : levels.top; }
+
+const char* LevelTitle(const ResponseLevels& levels) {
+  return levels.decibels ? "mean response, dB (20 log10 R)" : "mean response R";
+}
+
+void SvgSeries(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, const InputGrid& grid,
+               const ResponsePoint* row, const char* colour) {
   SinkPrintf(sink, "<polygon fill=\"%s\" fill-opacity=\"0.18\" stroke=\"none\" points=\"", colour);
-  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::max, Pick::Highest, false);
-  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::min, Pick::Lowest, true);
+  SeriesPoints(sink, a, levels, grid, row, &ResponsePoint::max, Pick::Highest, false);
+  SeriesPoints(sink, a, levels, grid, row, &ResponsePoint::min, Pick::Lowest, true);
   SinkPuts(sink, "\"/>\n");
   SinkPrintf(sink, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"1.6\" stroke-linejoin=\"round\" points=\"",
              colour);
-  SeriesPoints(sink, a, r.grid, row, &ResponsePoint::mean, Pick::All, false);
+  SeriesPoints(sink, a, levels, grid, row, &ResponsePoint::mean, Pick::All, false);
   SinkPuts(sink, "\"/>\n");
 }
 
-// The marks of one table: its half-power width, its nulls, its highest side lobe.
-void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, long table) {
+// One table's curve: the band of lowest to highest, and the mean.
+void SvgCurve(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, const ResponseReport& r, long table,
+              const char* colour) {
+  SvgSeries(sink, a, levels, r.grid, RowOf(r, table), colour);
+}
+
+void SvgToneLine(TextSink& sink, const PlotArea& a, double f, const char* colour, const char* label, double labelY) {
+  if (f < a.xMin || f > a.xMax) return;
+  const double x = PlotX(a, f);
+  SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1\" "
+             "stroke-dasharray=\"1 3\"/>\n", x, a.top, x, a.top + a.height, colour);
+  if (label == nullptr) return;
+  char style[160];
+  HaloStyle(colour, style);
+  const bool right = x > a.left + a.width - 60;
+  SvgText(sink, right ? x - 3 : x + 3, labelY, right ? "end" : "start", 11, label, style);
+}
+
+// The marks of one table: its half-power width, its first minima, its
+// highest side lobe within the inputs.
+void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, const ResponseReport& r,
+                  long table) {
   const LobeFigures& l = r.lobes[table];
   const ResponsePoint* row = RowOf(r, table);
-  char text[96];
+  char text[96], bold[160];
+  HaloStyle(MarkColour, bold);
   const double bottom = a.top + a.height;
   SinkPrintf(sink, "<g stroke=\"%s\" stroke-width=\"1\" stroke-dasharray=\"2 3\">\n", MarkColour);
   if (l.nullLowFound) {
@@ -95,17 +136,17 @@ void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, lo
   const double f = TableFrequency(r, table);
   if (l.nullLowFound) {
     const double g = InputAt(r.grid, l.nullLowIndex);
-    std::snprintf(text, sizeof text, "null, f - %.3g Hz", f - g);
+    std::snprintf(text, sizeof text, "%s, f - %.3g Hz", l.nullLowDeep ? "null" : "minimum", f - g);
     SvgText(sink, PlotX(a, g) - 3, a.top + 14, "end", 11, text, style);
   }
   if (l.nullHighFound) {
     const double g = InputAt(r.grid, l.nullHighIndex);
-    std::snprintf(text, sizeof text, "null, f + %.3g Hz", g - f);
+    std::snprintf(text, sizeof text, "%s, f + %.3g Hz", l.nullHighDeep ? "null" : "minimum", g - f);
     SvgText(sink, PlotX(a, g) + 3, a.top + 14, "start", 11, text, style);
   }
 
   if (l.halfPowerFound) {
-    const double y = PlotY(a, l.peak / std::sqrt(2.0));
+    const double y = PlotY(a, LevelOf(levels, l.peak / std::sqrt(2.0)));
     const double x0 = PlotX(a, l.halfPowerLow), x1 = PlotX(a, l.halfPowerHigh);
     SinkPrintf(sink,
                "<g stroke=\"%s\" stroke-width=\"2\"><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>"
@@ -113,52 +154,65 @@ void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseReport& r, lo
                "y2=\"%.1f\"/></g>\n",
                MarkColour, x0, y, x1, y, x0, y - 6, x0, y + 6, x1, y - 6, x1, y + 6);
     std::snprintf(text, sizeof text, "half-power width %.4g Hz", l.halfPowerHigh - l.halfPowerLow);
-    char bold[160];
-    std::snprintf(bold, sizeof bold, "fill=\"%s\" %s", MarkColour, Halo);
-    SvgText(sink, x0 - 12, y + 4, "end", 12, text, bold);
+    // Left of the lobe where there is room, else right of it.
+    if (x0 - 12 > a.left + 150) {
+      SvgText(sink, x0 - 12, y + 4, "end", 12, text, bold);
+    } else {
+      SvgText(sink, x1 + 12, y + 4, "start", 12, text, bold);
+    }
   }
   if (l.sideLobeFound) {
-    const double x = PlotX(a, InputAt(r.grid, l.sideLobeIndex)), y = PlotY(a, row[l.sideLobeIndex].mean);
+    const double x = PlotX(a, InputAt(r.grid, l.sideLobeIndex));
+    const double y = PlotY(a, LevelOf(levels, row[l.sideLobeIndex].mean));
     SinkPrintf(sink, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"/>\n", x,
                y, MarkColour);
-    std::snprintf(text, sizeof text, "highest side lobe %.1f dB", DecibelsBelow(l.sideLobe, l.peak));
+    std::snprintf(text, sizeof text, "highest side lobe here %.1f dB", DecibelsBelow(l.sideLobe, l.peak));
     const char* anchor = x > a.left + 0.8 * a.width ? "end" : x < a.left + 0.2 * a.width ? "start" : "middle";
-    char bold[160];
-    std::snprintf(bold, sizeof bold, "fill=\"%s\" %s", MarkColour, Halo);
     SvgText(sink, x, y - 12, anchor, 12, text, bold);
   }
 }
 
-// Half the sampling rate and its multiples within the area, dashed, named
-// at the top; answers whether any was drawn.
+// Half the sampling rate and its multiples within the area, dashed, a
+// quarter of it and its odd multiples dotted, named along them inside the
+// area; answers whether a multiple of the half was drawn.
 bool SvgFolds(TextSink& sink, const PlotArea& a, const ResponseReport& r, const char* colour, bool labels) {
-  const double half = 1 / (2 * r.Diskret);
-  const double first = std::fmax(1, std::ceil(a.xMin / half)), last = std::floor(a.xMax / half);
+  const double quarter = 1 / (4 * r.Diskret);
+  const double first = std::fmax(1, std::ceil(a.xMin / quarter - 1e-9)), last = std::floor(a.xMax / quarter + 1e-9);
   // Where the range holds too many of them to draw, none is drawn.
-  if (last < first || last - first >= 20) return false;
+  if (last < first || last - first >= 40) return false;
+  bool half = false;
+  const bool white = colour[1] == 'f';
   for (double k = first; k <= last; k += 1) {
-    const double x = PlotX(a, k * half);
-    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
-               "stroke-dasharray=\"7 4\"/>\n", x, a.top, x, a.top + a.height, colour);
+    const bool fold = std::fmod(k, 2) == 0;
+    half = half || fold;
+    const double x = PlotX(a, k * quarter);
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"%s\" "
+               "stroke-dasharray=\"%s\"/>\n", x, a.top, x, a.top + a.height, colour, fold ? "1.5" : "1",
+               fold ? "7 4" : "2 4");
     if (!labels) continue;
     char text[96];
     if (k == 1) {
-      std::snprintf(text, sizeof text, "half the sampling rate, %.10g Hz", half);
+      std::snprintf(text, sizeof text, "a quarter of the sampling rate, %.10g Hz", quarter);
     } else if (k == 2) {
-      std::snprintf(text, sizeof text, "the sampling rate, %.10g Hz", 2 * half);
+      std::snprintf(text, sizeof text, "half the sampling rate, %.10g Hz", 2 * quarter);
+    } else if (k == 4) {
+      std::snprintf(text, sizeof text, "the sampling rate, %.10g Hz", 4 * quarter);
+    } else if (fold) {
+      std::snprintf(text, sizeof text, "%.0f/2 x the sampling rate", k / 2);
     } else {
-      std::snprintf(text, sizeof text, "%.0f/2 x the sampling rate", k);
+      std::snprintf(text, sizeof text, "%.0f/4 x the sampling rate", k);
     }
-    // Along the line, upwards from the bottom.
+    // Along the line, upwards from the bottom, on its right; on its left
+    // where the line is the area's right edge, so that it stays inside.
     char style[200];
     const double y = a.top + a.height - 6;
-    const bool white = colour[1] == 'f';
+    const double tx = x + 15 > a.left + a.width ? x - 4 : x + 13;
     std::snprintf(style, sizeof style,
                   "fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 %.1f %.1f)\"",
-                  colour, white ? "#333333" : "#ffffff", x + 13, y);
-    SvgText(sink, x + 13, y, "start", 11, text, style);
+                  colour, white ? "#333333" : "#ffffff", tx, y);
+    SvgText(sink, tx, y, "start", 11, text, style);
   }
-  return true;
+  return half;
 }
 
 double ResponseScale(const ResponseReport& r, long first, long last, bool highest) {

@@ -1,13 +1,18 @@
 #include "response/SvgHeatMap.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-// The cells: at most one per pixel of the map, in as many colours.
+// The cells, no more than the map has pixels (820 x 400, ResponseSvg.cpp),
+// and the colours they take.
 constexpr int HeatColumns = 820;
-constexpr int HeatRows = 420;
+constexpr int HeatRows = 400;
 constexpr int HeatLevels = 32;
+
+// Rows at least this many pixels high get a mark at each half-power point.
+constexpr double MarkedRowHeight = 4;
 
 unsigned char heatLevel[HeatRows][HeatColumns];
 
@@ -16,7 +21,8 @@ unsigned char heatLevel[HeatRows][HeatColumns];
 // The heat map: every table's mean response in colour, at most a cell per
 // pixel (the highest of the responses it covers), runs of one colour as one
 // rectangle; the half-power points over it.
-void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, double scale) {
+void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels) {
+  const double low = LevelMin(levels), span = LevelMax(levels) - low;
   const long rows = r.tables < HeatRows ? r.tables : HeatRows;
   const long columns = r.grid.count < HeatColumns ? r.grid.count : HeatColumns;
   for (long y = 0; y < rows; ++y) {
@@ -28,7 +34,7 @@ void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, doub
         const ResponsePoint* row = RowOf(r, t);
         for (long i = i0; i < i1; ++i) v = row[i].mean > v ? row[i].mean : v;
       }
-      const long level = static_cast<long>(v / scale * HeatLevels);
+      const long level = static_cast<long>((LevelOf(levels, v) - low) / span * HeatLevels);
       heatLevel[y][x] = static_cast<unsigned char>(level >= HeatLevels ? HeatLevels - 1 : level);
     }
   }
@@ -60,24 +66,43 @@ void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, doub
   }
   SinkPuts(sink, "</g>\n");
 
-  // The half-power points of every table (of every few in a large set): a
-  // white stroke across the table's row at each.
-  const long every = r.tables > 200 ? r.tables / 200 : 1;
-  const double rowHeight = a.height / static_cast<double>(r.tables) * static_cast<double>(every);
-  const double half = rowHeight < 6 ? 3 : rowHeight / 2;
-  SinkPuts(sink, "<path fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.5\" stroke-opacity=\"0.9\" d=\"");
-  for (long t = 0; t < r.tables; t += every) {
-    const LobeFigures& l = r.lobes[t];
-    if (!l.halfPowerFound) continue;
-    const double y = PlotY(a, TableFrequency(r, t));
-    SinkPrintf(sink, "M%.1f %.1fv%.1fM%.1f %.1fv%.1f", PlotX(a, l.halfPowerLow), y - half, 2 * half,
-               PlotX(a, l.halfPowerHigh), y - half, 2 * half);
+  // The half-power points: a white stroke across each table's row at each,
+  // or where the rows are thin, a white line through each side's points.
+  const double rowHeight = a.height / static_cast<double>(r.tables);
+  if (HeatMapMarksEach(a, r)) {
+    const double half = rowHeight * 0.35 < 6 ? rowHeight * 0.35 : 6;
+    SinkPuts(sink, "<path fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.5\" stroke-opacity=\"0.9\" d=\"");
+    for (long t = 0; t < r.tables; ++t) {
+      const LobeFigures& l = r.lobes[t];
+      if (!l.halfPowerFound) continue;
+      const double y = PlotY(a, TableFrequency(r, t));
+      SinkPrintf(sink, "M%.1f %.1fv%.1fM%.1f %.1fv%.1f", PlotX(a, l.halfPowerLow), y - half, 2 * half,
+                 PlotX(a, l.halfPowerHigh), y - half, 2 * half);
+    }
+    SinkPuts(sink, "\"/>\n");
+    return;
   }
-  SinkPuts(sink, "\"/>\n");
+  // A point every 3 pixels of height at most, so that the lines stay smooth.
+  const long every = static_cast<long>(3 / rowHeight) + 1;
+  for (int side = 0; side < 2; ++side) {
+    SinkPuts(sink, "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.5\" stroke-opacity=\"0.9\" "
+                   "stroke-linejoin=\"round\" points=\"");
+    for (long t = 0; t < r.tables; t += every) {
+      const LobeFigures& l = r.lobes[t];
+      if (!l.halfPowerFound) continue;
+      SinkPrintf(sink, " %.1f,%.1f", PlotX(a, side == 0 ? l.halfPowerLow : l.halfPowerHigh),
+                 PlotY(a, TableFrequency(r, t)));
+    }
+    SinkPuts(sink, "\"/>\n");
+  }
 }
 
-// The colour scale of the heat map beside it, 0 to scale.
-void SvgColourBar(TextSink& sink, double x, double top, double height, double scale) {
+bool HeatMapMarksEach(const PlotArea& a, const ResponseReport& r) {
+  return a.height / static_cast<double>(r.tables) >= MarkedRowHeight;
+}
+
+// The colour scale of the heat map beside it.
+void SvgColourBar(TextSink& sink, double x, double top, double height, const ResponseLevels& levels) {
   const double h = height / HeatLevels;
   char colour[8];
   SinkPuts(sink, "<g shape-rendering=\"crispEdges\">\n");
@@ -89,15 +114,18 @@ void SvgColourBar(TextSink& sink, double x, double top, double height, double sc
   SinkPuts(sink, "</g>\n");
   SinkPrintf(sink, "<rect x=\"%.1f\" y=\"%.1f\" width=\"18\" height=\"%.1f\" fill=\"none\" stroke=\"#333\"/>\n", x,
              top, height);
-  for (int k = 0; k * 0.2 <= scale + 1e-9; ++k) {
-    const double y = top + height - k * 0.2 / scale * height;
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", k * 0.2);
+  const double low = LevelMin(levels), high = LevelMax(levels);
+  const double step = TickStep(high - low, 8);
+  const int decimals = TickDecimals(step);
+  for (double k = std::ceil(low / step - 1e-9); k * step <= high + 1e-9; k += 1) {
+    const double y = top + height - (k * step - low) / (high - low) * height;
+    char text[24];
+    std::snprintf(text, sizeof text, "%.*f", decimals, k == 0 ? 0.0 : k * step);
     SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#333\"/>\n", x + 18, y, x + 23, y);
     SvgText(sink, x + 26, y + 4, "start", 12, text, "");
   }
   char rotate[96];
   std::snprintf(rotate, sizeof rotate, "transform=\"rotate(-90 %.1f %.1f)\"", x + 62, top + height / 2);
-  SvgText(sink, x + 62, top + height / 2, "middle", 13, "mean response R", rotate);
+  SvgText(sink, x + 62, top + height / 2, "middle", 13, levels.decibels ? "mean response, dB" : "mean response R",
+          rotate);
 }
-

@@ -3,11 +3,17 @@
 #pragma once
 
 #include "response/ResponseReport.h"
+#include "response/SvgCurves.h"
 #include "response/SvgPlot.h"
 
-// The map of report r (borrowed) in area a, colours from 0 to scale: at
-// most a cell per pixel (the highest of the responses it covers), runs of
-// one colour as one rectangle; each table's half-power points over it.
-void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, double scale);
-// The colour scale, 0 to scale, at x from top, height pixels high.
-void SvgColourBar(TextSink& sink, double x, double top, double height, double scale);
+// The map of report r (borrowed) in area a, colours over the levels: a cell
+// per pixel or fewer (the highest of the responses it covers), runs of one
+// colour as one rectangle; the half-power points over it, a mark across
+// each table's row where the rows are tall enough to tell the marks apart,
+// else two lines through the low points and the high points.
+void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels);
+// Whether the map in area a marks the half-power points of each table (its
+// rows tall enough), rather than drawing lines through them.
+bool HeatMapMarksEach(const PlotArea& a, const ResponseReport& r);
+// The colour scale of the levels at x from top, height pixels high.
+void SvgColourBar(TextSink& sink, double x, double top, double height, const ResponseLevels& levels);

@@ -10,7 +10,9 @@
 
 #include "mask/CreateMask.h"
 #include "mask/SampleTimes.h"
+#include "Limits.h"
 #include "response/Detector.h"
+#include "response/DetectorSteps.h"
 #include "response/InputRange.h"
 
 namespace {
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     firstTable[i] = static_cast<int>(packed.size());
     for (unsigned freq = s.beg; freq <= s.end; freq += s.step) {
       masks.emplace_back();
-      CreateMaskAt(static_cast<std::uint16_t>(freq), s.period, masks.back().bytes);
+      CreateMask(static_cast<std::uint16_t>(freq), s.period, masks.back().bytes);
       packed.emplace_back();
       PackTable(masks.back().bytes, packed.back());
     }
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     // Every few steps of the program's own input range.
     double lo = 0, hi = 0;
     DefaultRange(s.beg, s.end, s.period, &lo, &hi);
-    const double step = DefaultStep(lo, hi, s.period);
+    const double step = DefaultStep(lo, hi, s.period, ResponsePointsMax / tables[i]);
     const double from = StartOnStep(lo, step);
     const long count = InputCount(from, EndOnStep(hi, step), step, 1000000);
     const long stride = count / inputsPerSet > 0 ? count / inputsPerSet : 1;

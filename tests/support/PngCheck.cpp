@@ -5,8 +5,10 @@
 // RGBA, not interlaced) and looks at its pixels where the picture's layout
 // puts things (src/response/ResponseSvg.cpp): the title is text (dark
 // pixels), the plot of curves holds coloured lines, the heat map is filled
-// with many colours, and the picture as a whole is far from white. Prints
-// what it found; exits 0 when all holds, 1 otherwise.
+// with many colours, the whole-band plot at the bottom holds its curve, no
+// text stands just right of the main plot (every label is drawn inside it),
+// and the picture as a whole is far from white. Prints what it found; exits
+// 0 when all holds, 1 otherwise.
 
 #include <zlib.h>
 
@@ -148,16 +150,24 @@ int main(int argc, char** argv) {
   if (all.notWhite * 20 < all.pixels) return Fail("the picture is almost blank");
   if (title.dark < 300) return Fail("the title is not there (no text drawn)");
   if (form == "curves") {
-    const Counts plot = CountBox(image, 80, 90, 820, 520);
-    std::printf("  plot: %ld coloured pixels\n", plot.coloured);
+    const Counts plot = CountBox(image, 80, 90, 820, 470), band = CountBox(image, 80, 570, 820, 750);
+    const Counts right = CountBox(image, 823, 90, 838, 470);
+    std::printf("  plot: %ld coloured pixels; whole band: %ld; %ld dark pixels right of the plot\n", plot.coloured,
+                band.coloured, right.dark);
     if (plot.coloured < 3000) return Fail("the plot holds no curves");
+    if (band.coloured < 500) return Fail("the whole-band plot holds no curve");
+    if (right.dark > 0) return Fail("text is drawn outside the plot, right of it");
   } else if (form == "heatmap") {
-    const Counts heat = CountBox(image, 85, 105, 895, 495), curve = CountBox(image, 80, 580, 900, 800);
-    std::printf("  heat map: %ld of %ld pixels not white, %zu colours; curve below: %ld coloured pixels\n",
-                heat.notWhite, heat.pixels, heat.colours.size(), curve.coloured);
+    const Counts heat = CountBox(image, 85, 105, 895, 495), curve = CountBox(image, 80, 590, 900, 790);
+    const Counts band = CountBox(image, 80, 870, 900, 1050), right = CountBox(image, 903, 100, 914, 500);
+    std::printf("  heat map: %ld of %ld pixels not white, %zu colours; curve below: %ld coloured pixels; whole band: "
+                "%ld; %ld dark pixels right of the map\n",
+                heat.notWhite, heat.pixels, heat.colours.size(), curve.coloured, band.coloured, right.dark);
     if (heat.notWhite * 100 < heat.pixels * 95) return Fail("the heat map is not filled");
     if (heat.colours.size() < 16) return Fail("the heat map has too few colours");
     if (curve.coloured < 1000) return Fail("the curve below the heat map is not there");
+    if (band.coloured < 500) return Fail("the whole-band plot holds no curve");
+    if (right.dark > 0) return Fail("text is drawn outside the heat map, right of it");
   } else {
     return Fail("the form must be curves or heatmap");
   }

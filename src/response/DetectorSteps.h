@@ -1,0 +1,20 @@
+// The steps of the detector (Detector.h) one at a time, for Detector.cpp
+// and the tests that count them by hand; the response program takes the
+// whole of it through Detector.h.
+#pragma once
+
+#include <cstdint>
+
+#include "response/Detector.h"
+
+// The input phase p_j / 2 pi of phase j of phases, as a 64-bit fraction of a turn.
+std::uint64_t InputPhase(int j, int phases);
+
+// The agreement counts of a table with one input's bits.
+struct Agreement {
+  int sine;    // C_s, from -512 to 512
+  int cosine;  // C_c
+};
+Agreement Agree(const PackedTable& table, const PackedBits& input);
+// R of the counts.
+double ResponseOf(Agreement a);
