@@ -21,9 +21,12 @@ set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES
+  src/response/Detection.cpp
   src/response/Detector.cpp
   src/response/InputRange.cpp
   src/response/LobeFigures.cpp
+  src/response/Noise.cpp
+  src/response/NoisyInput.cpp
   src/response/ResponseCsv.cpp
   src/response/ResponseFile.cpp
   src/response/ResponseSummary.cpp
