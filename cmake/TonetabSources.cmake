@@ -23,10 +23,12 @@ set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 set(TONETAB_RESPONSE_SOURCES
   src/response/Detection.cpp
   src/response/Detector.cpp
+  src/response/Duration.cpp
   src/response/InputRange.cpp
   src/response/LobeFigures.cpp
   src/response/Noise.cpp
   src/response/NoisyInput.cpp
+  src/response/ReceiverLimits.cpp
   src/response/ResponseCsv.cpp
   src/response/ResponseFile.cpp
   src/response/ResponseSummary.cpp
@@ -36,7 +38,8 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/SvgHeatMap.cpp
   src/response/SvgPlot.cpp
   src/response/TellApart.cpp
-  src/response/TextSink.cpp)
+  src/response/TextSink.cpp
+  src/response/TwoTone.cpp)
 set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.

@@ -18,7 +18,33 @@ void MakeWave(const double (&t)[HalfSamples], double f, Wave& wave) {
 
 double AmplitudeOf(double snrDb) { return std::sqrt(2 * std::pow(10.0, snrDb / 10)); }
 
-void TrialBits(const TrialInput& in, NoiseSource& n, PackedBits& bits) {
+void DrawNoise(NoiseSource& n, float (&noise)[HalfSamples]) {
+  for (float& z : noise) z = static_cast<float>(NextGaussian(n));
+}
+
+void ClearCounts(ResponseCounts& c) {
+  for (unsigned& k : c.counts) k = 0;
+  c.total = 0;
+}
+
+void CountEnergy(ResponseCounts& c, long energy) {
+  const double r = std::sqrt(static_cast<double>(energy)) / HalfSamples;
+  const int step = static_cast<int>(r * 512);
+  ++c.counts[step < ResponseCounts::Steps ? step : ResponseCounts::Steps - 1];
+  ++c.total;
+}
+
+double QuantileOf(const ResponseCounts& c, double p) {
+  const double need = p * static_cast<double>(c.total);
+  double below = 0;
+  for (int k = 0; k < ResponseCounts::Steps; ++k) {
+    below += c.counts[k];
+    if (below >= need && below > 0) return (k + 0.5) / 512;
+  }
+  return (ResponseCounts::Steps - 0.5) / 512;
+}
+
+void TrialBits(const TrialInput& in, const float (&noise)[HalfSamples], NoiseSource& n, PackedBits& bits) {
   double c1 = 0, s1 = 0, c2 = 0, s2 = 0;
   if (in.tone) {
     const double p = TwoPi * NextUniform(n);
@@ -42,9 +68,8 @@ void TrialBits(const TrialInput& in, NoiseSource& n, PackedBits& bits) {
     }
     samples[k] = x;
   }
-  if (in.sigma > 0) {
-    for (int k = 0; k < HalfSamples; ++k) samples[k] += static_cast<float>(in.sigma * NextGaussian(n));
-  }
+  const float sigma = static_cast<float>(in.sigma);
+  for (int k = 0; k < HalfSamples; ++k) samples[k] += sigma * noise[k];
   const float level = static_cast<float>(in.level);
   for (int w = 0; w < PackedWords; ++w) {
     std::uint64_t word = 0;

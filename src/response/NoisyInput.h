@@ -37,7 +37,24 @@ struct TrialInput {
   int span = HalfSamples;        // samples the tones fill
 };
 
-// One trial's input bits. Draws from n, in this order: p1 (when there is a
-// tone), p2 (when there is a second), the start (when span is below the
-// window), then the 512 noise samples (when sigma > 0).
-void TrialBits(const TrialInput& in, NoiseSource& n, PackedBits& bits);
+// One trial's noise: 512 standard Gaussian samples. One noise vector serves
+// every tone, table and level of a trial.
+void DrawNoise(NoiseSource& n, float (&noise)[HalfSamples]);
+
+// One trial's input bits, with the noise sigma x noise (borrowed). Draws
+// from n, in this order: p1 (when there is a tone), p2 (when there is a
+// second), the start (when span is below the window).
+void TrialBits(const TrialInput& in, const float (&noise)[HalfSamples], NoiseSource& n, PackedBits& bits);
+
+// The responses of many trials, counted in steps of 1/512 from 0 to 1.5.
+struct ResponseCounts {
+  static constexpr int Steps = 768;
+  unsigned counts[Steps];
+  long total;
+};
+void ClearCounts(ResponseCounts& c);
+// Counts the response of energy C_s^2 + C_c^2.
+void CountEnergy(ResponseCounts& c, long energy);
+// The least response, to a step (the middle of its step), that at least a
+// fraction p of the counted responses do not exceed.
+double QuantileOf(const ResponseCounts& c, double p);
