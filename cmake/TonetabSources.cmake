@@ -21,6 +21,8 @@ set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES
+  src/response/ConditionArgs.cpp
+  src/response/ConditionRun.cpp
   src/response/Detection.cpp
   src/response/Detector.cpp
   src/response/Duration.cpp
@@ -31,6 +33,7 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/ReceiverLimits.cpp
   src/response/ResponseCsv.cpp
   src/response/ResponseFile.cpp
+  src/response/ResponseHelp.cpp
   src/response/ResponseSummary.cpp
   src/response/ResponseSvg.cpp
   src/response/ResponseSweep.cpp

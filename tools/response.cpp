@@ -30,6 +30,7 @@
 #include "mask/CreateMask.h"
 #include "output/Console.h"
 #include "output/Platform.h"
+#include "response/Conditions.h"
 #include "response/InputRange.h"
 #include "response/ResponseCsv.h"
 #include "response/ResponseFile.h"
@@ -41,7 +42,9 @@ namespace {
 const char Usage[] =
     "usage: tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]\n"
     "                        [--input-from HZ] [--input-to HZ] [--input-step HZ]\n"
-    "                        [--phases N] [--picture auto|curves|heatmap]\n";
+    "                        [--phases N] [--picture auto|curves|heatmap]\n"
+    "                        [--snr DB|FROM:TO[:STEP]] [--second-tone HZ] [--duration MS] [--nominal HZ,...] ...\n"
+    "       tonetab-response --help (every argument and its default) | --version\n";
 
 // What it holds of a set at most: every table, every response.
 PackedTable tables[ResponseTablesMax];
@@ -95,15 +98,23 @@ int main(int argc, char** argv) {
   InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
   InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
 
-  const ValueOption options[] = {
+  ConditionTexts conditionTexts;
+  ValueOption options[9 + ConditionOptionCount] = {
       {"--beg-freq", &sweep.begFreq},    {"--end-freq", &sweep.endFreq}, {"--step", &sweep.Step},
       {"--diskret", &sweep.Diskret},     {"--input-from", &from.text},   {"--input-to", &to.text},
       {"--input-step", &inputStep.text}, {"--phases", &phasesText},      {"--picture", &pictureText},
   };
+  ConditionOptions(conditionTexts, options + 9);
+  bool help = false, version = false;
+  const FlagOption flags[] = {{"--help", &help}, {"--version", &version}};
 
   const char* at = nullptr;
-  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], nullptr, 0, &at))
+  if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags, 2, &at))
     return BadCommandLine("tonetab-response", wrong, at, Usage);
+  if (help || version) {
+    std::fputs(help ? ResponseHelp : ResponseVersion, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  }
 
   // The set, by the tool's own rules.
   SweepNumbers set;
@@ -181,6 +192,9 @@ int main(int argc, char** argv) {
                   tableCount, inputs, inputs * static_cast<double>(tableCount), ResponsePointsMax);
     return Refuse(inputStep.name(), inputStep.text, why);
   }
+  Conditions conditions;
+  if ((rule = CheckConditions(conditionTexts, tableCount, &conditions, &option, &value)))
+    return Refuse(option, value, rule);
   // Everything accepted: the responses.
   StartRun(false);
   for (long i = 0; i < tableCount; ++i) {
@@ -216,6 +230,11 @@ int main(int argc, char** argv) {
   WriteResponseSummary(console, report);
   SinkPrintf(console, "wrote response.csv (%ld rows) and response.svg (%s)\n", tableCount * inputCount,
              form == PictureForm::Curves ? "curves" : "heat map");
+  const ConditionSet conditionSet{tables, tableCount, static_cast<double>(begFreq), static_cast<double>(Step), Diskret};
+  if (conditions.any && !RunConditions(conditions, conditionSet, console)) {
+    SinkFlush(console);
+    return EndRun(5);
+  }
   SinkFlush(console);
   return EndRun(0);
 }

@@ -90,7 +90,9 @@ NoiseThreshold SimulateThreshold(const PackedTable* tables, long count, double p
   const double limit = std::pow(out.rayleigh * HalfSamples, 2);
   long exceeded = 0;
   PackedBits bits;
-  for (long trial = 0; trial < trials; ++trial) {
+  // At least ThresholdResponses responses, however few the trials.
+  const long rounds = trials * taking >= ThresholdResponses ? trials : (ThresholdResponses + taking - 1) / taking;
+  for (long trial = 0; trial < rounds; ++trial) {
     for (std::uint64_t& w : bits) w = NextWord(n);
     for (long k = 0; k < taking; ++k) {
       const long i = taking == count ? k : k * (count - 1) / (taking - 1);
@@ -100,7 +102,7 @@ NoiseThreshold SimulateThreshold(const PackedTable* tables, long count, double p
       exceeded += static_cast<double>(energy) > limit;
     }
   }
-  const long total = trials * taking;
+  const long total = rounds * taking;
   out.responses = total;
   const double spread = 1.959963984540054 * std::sqrt(pfa * (1 - pfa) / static_cast<double>(total));
   out.theta = ThetaOf(Quantile(total, pfa));

@@ -49,13 +49,15 @@ struct Estimate {
 Estimate EstimateOf(long hits, long trials);
 
 // The threshold on noise alone, simulated: trials inputs of fair random
-// bits, each compared with every table of tables[0..count-1] (borrowed;
-// at most 64 tables spread over the set take part). theta is the least R
+// bits (more when that makes fewer than ThresholdResponses responses), each
+// compared with every table of tables[0..count-1] (borrowed; at most 64
+// tables spread over the set take part). theta is the least R
 // that at most a fraction pfa of those responses exceed; low and high the
 // same for the ends of the 95% interval of a fraction (normal
 // approximation), which bracket theta as the simulation's uncertainty;
 // rayleigh the formula's theta and exceed the simulated probability of
 // exceeding it.
+inline constexpr long ThresholdResponses = 1L << 20;
 struct NoiseThreshold {
   double theta;
   double low;
