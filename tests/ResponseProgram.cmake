@@ -52,6 +52,36 @@ if(PART STREQUAL "arguments")
     "--phases|65" "--phases = \"65\" is refused"
     "--picture|curves" "--picture = \"curves\" is refused: curves are drawn for at most 8 tables"
     "--picture|pie" "--picture = \"pie\" is refused: the picture must be auto, curves or heatmap"
+    "--snr|x" "--snr = \"x\" is refused: the SNR must be DB or FROM:TO[:STEP]"
+    "--snr|10:5" "--snr = \"10:5\" is refused: the SNR must be"
+    "--snr|-20:10:0.01" "--snr = \"-20:10:0.01\" is refused: the SNR must be"
+    "--snr|-70" "--snr = \"-70\" is refused: the SNR must be DB or FROM:TO[:STEP], in dB from -60 to 100"
+    "--snr|-50:100:0.5" "--snr = \"-50:100:0.5\" is refused: at most 256 SNRs in a run"
+    "--snr|-5:5|--nominal|1477" "--snr = \"-5:5\" is refused: a range of SNRs goes alone"
+    "--beg-freq|0|--end-freq|2000|--input-step|50|--snr|0" "--snr = \"0\" is refused: the detection probability is found for sets of at most 1024 tables"
+    "--pfa|0" "--pfa = \"0\" is refused: the false-alarm probability must be a number from 1e-12 to 0.5"
+    "--pfa|0.6" "--pfa = \"0.6\" is refused: the false-alarm probability"
+    "--trials|99" "--trials = \"99\" is refused: the trials must be a whole number from 100 to 100000"
+    "--trials|1e4" "--trials = \"1e4\" is refused: the trials must be a whole number"
+    "--seed|-1" "--seed = \"-1\" is refused: the seed must be a whole number from 0 to 18446744073709551615"
+    "--seed|18446744073709551616" "--seed = \"18446744073709551616\" is refused: the seed must be"
+    "--second-tone|0" "--second-tone = \"0\" is refused: the second tone must be a number of Hz above 0"
+    "--twist|3" "--twist = \"3\" is refused: a twist needs a second tone: give --second-tone"
+    "--second-tone|852|--twist|70" "--twist = \"70\" is refused: the twist must be DB or FROM:TO[:STEP], in dB from -60 to 60"
+    "--beg-freq|1000|--end-freq|1100|--second-tone|852|--twist|0:30" "--twist = \"0:30\" is refused: two tones take at most 2048 tables x twists"
+    "--duration|-1" "--duration = \"-1\" is refused: the duration must be MS or FROM:TO[:STEP], in ms from 0 to 10000"
+    "--beg-freq|1000|--end-freq|1100|--duration|0:30" "--duration = \"0:30\" is refused: short tones take at most 2048 tables x durations"
+    "--offset|1" "--offset = \"1\" is refused: the comparator's offset must be a fraction of the tone's amplitude above -1 and below 1"
+    "--offset|x" "--offset = \"x\" is refused: the comparator's offset"
+    "--accept|2" "--accept = \"2\" is refused: an accept band needs nominal tones: give --nominal"
+    "--nominal|1477|--accept|1.5,0" "--accept = \"1.5,0\" is refused: the accept band must be PERCENT[,MS]"
+    "--reject|4" "--reject = \"4\" is refused: a reject band needs nominal tones: give --nominal"
+    "--nominal|1477|--reject|1" "--reject = \"1\" is refused: the reject band must lie beyond the accept band"
+    "--nominal|1477|--reject|3.5,50" "--reject = \"3.5,50\" is refused: the rejected duration must be shorter"
+    "--nominal|0" "--nominal = \"0\" is refused: the nominal tones must be HZ[,HZ...]"
+    "--nominal|1477,x" "--nominal = \"1477,x\" is refused: the nominal tones must be"
+    "--nominal|1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" "--nominal = \"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\" is refused: the nominal tones must be HZ[,HZ...], at most 16"
+    "--beg-freq|0|--end-freq|2000|--input-step|50|--nominal|1000" "--nominal = \"1000\" is refused: the receiver's limits are checked for sets of at most 1024 tables"
     "--frobnicate|1" "unknown argument: --frobnicate"
     "--step" "no value after: --step")
   set(n 0)
@@ -90,6 +120,46 @@ if(PART STREQUAL "arguments")
     string(FIND "${out}" "${line}" at)
     check("NOT at EQUAL -1" "the summary says \"${line}\": ${out}")
   endforeach()
+
+  # --help lists every argument with its default; --version answers.
+  run(help --help)
+  check("rc EQUAL 0" "--help: status 0, not ${rc}")
+  foreach(option IN ITEMS --beg-freq --end-freq --step --diskret --input-from --input-to --input-step --phases
+                          --picture --snr --pfa --trials --seed --second-tone --twist --duration --offset --nominal
+                          --accept --reject)
+    string(REGEX MATCH "\n  ${option} [^\n]*default[^\n]*" line "${out}")
+    check("NOT line STREQUAL \"\"" "--help names ${option} with its default: ${out}")
+  endforeach()
+  file(GLOB left "${WORK}/help/*")
+  check("\"${left}\" STREQUAL \"\"" "--help writes nothing: ${left}")
+  run(version --version)
+  check("rc EQUAL 0 AND out MATCHES \"^tonetab-response [0-9]+\\\\.[0-9]+\\\\.[0-9]+\\n$\"" "--version: ${rc} ${out}")
+
+  # Real conditions, few trials: the threshold, the detection files, the
+  # two-tone median, the receiver's verdict.
+  run(noise --beg-freq 1480 --end-freq 1540 --step 6 --snr -15:5:5 --trials 200)
+  file(STRINGS "${WORK}/noise/detection.csv" lines)
+  list(LENGTH lines count)
+  list(GET lines 0 header)
+  check("rc EQUAL 0 AND count EQUAL 56 AND header STREQUAL \"table_hz,snr_db,pd,pd_low,pd_high\""
+        "--snr: detection.csv of 11 tables x 5 SNRs (${rc}, ${count} lines): ${err}")
+  check("EXISTS \"${WORK}/noise/detection-set.csv\"" "--snr writes detection-set.csv")
+  foreach(text IN ITEMS "\nthreshold 0.1" "Rayleigh formula sqrt(-2 ln P / 512) gives 0.1643"
+                        "detection probability at least 0.99 for every table from " "the strongest table is not the nearest one: ")
+    string(FIND "${out}" "${text}" at)
+    check("NOT at EQUAL -1" "--snr: the summary says \"${text}\": ${out}")
+  endforeach()
+  run(two-tones --beg-freq 1477 --end-freq 1477 --second-tone 852 --twist 0:12:4 --trials 500)
+  check("rc EQUAL 0 AND out MATCHES \"at twist 0 dB median 0\\\\.5[0-9]+ against 0\\\\.[78]\" AND EXISTS \"${WORK}/two-tones/twotone.csv\""
+        "--second-tone: the median at twist 0 and twotone.csv (${rc}): ${out} ${err}")
+  run(one-table --beg-freq 1477 --end-freq 1477 --nominal 1477 --trials 200)
+  check("rc EQUAL 0 AND out MATCHES \"limits not met, margin -[0-9.]+ dB\"" "one table: limits not met (${rc}): ${out} ${err}")
+  run(bank --beg-freq 1457 --end-freq 1497 --step 10 --nominal 1477 --accept 1.5,100 --reject 3.5,0 --trials 200)
+  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz: [0-9]+ Hz\""
+        "a bank 10 Hz apart: limits met (${rc}): ${out} ${err}")
+  run(short --beg-freq 1477 --end-freq 1477 --duration 10:50:10 --snr 15 --trials 200)
+  check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND out MATCHES \"50 ms median 0\\\\.[67]\""
+        "--duration: duration.csv and the medians (${rc}): ${out} ${err}")
 
   # By hand (ResponseTest.cpp): the table of 2500 Hz at 0.0001 s answers an
   # input of its own tone with sqrt(1/2) at every phase.

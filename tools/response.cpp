@@ -111,10 +111,7 @@ int main(int argc, char** argv) {
   const char* at = nullptr;
   if (const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags, 2, &at))
     return BadCommandLine("tonetab-response", wrong, at, Usage);
-  if (help || version) {
-    std::fputs(help ? ResponseHelp : ResponseVersion, stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
-  }
+  if (help || version) return PrintResponseHelp(help);
 
   // The set, by the tool's own rules.
   SweepNumbers set;

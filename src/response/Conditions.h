@@ -75,6 +75,7 @@ struct ConditionSet {
 // after saying on standard error which file could not be written.
 bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& summary);
 
-// The help: every argument with its default; the version line.
-extern const char ResponseHelp[];
-extern const char ResponseVersion[];
+// Prints the help (every argument with its default) or else the version
+// line on standard output; answers the exit status, 0 (4 when standard
+// output failed).
+int PrintResponseHelp(bool help);

@@ -1,19 +1,22 @@
+#include <cstdio>
+
+#include "SettingsCheck.h"
 #include "response/Conditions.h"
 
 #ifndef TONETAB_VERSION
 #define TONETAB_VERSION "unknown"
 #endif
 
-const char ResponseVersion[] = "tonetab-response " TONETAB_VERSION "\n";
+namespace {
 
-const char ResponseHelp[] =
+const char Help[] =
     "usage: tonetab-response [options]\n"
     "What a detector sees of a set of tables: response.csv, response.svg and a summary.\n"
     "The set (the tool's rules):\n"
-    "  --beg-freq N          first table, Hz (default 1480)\n"
-    "  --end-freq N          last table, Hz (default 1550)\n"
-    "  --step N              between tables, Hz (default 1)\n"
-    "  --diskret SECONDS     sampling period (default 0.0001)\n"
+    "  --beg-freq N          first table, Hz (default %s)\n"
+    "  --end-freq N          last table, Hz (default %s)\n"
+    "  --step N              between tables, Hz (default %s)\n"
+    "  --diskret SECONDS     sampling period (default %s)\n"
     "The noise-free inputs:\n"
     "  --input-from HZ       first input (default: the set's first tone - 3/(512 x Diskret))\n"
     "  --input-to HZ         last input (default: the set's last tone + 3/(512 x Diskret))\n"
@@ -35,3 +38,15 @@ const char ResponseHelp[] =
     "  --reject PERCENT[,MS] tones to reject, beyond +-PERCENT or under MS (default 3.5,23)\n"
     "  --help                this text\n"
     "  --version             the program's version\n";
+
+}  // namespace
+
+int PrintResponseHelp(bool help) {
+  const SweepTexts& d = BuiltInSweepTexts;
+  if (help) {
+    std::printf(Help, d.begFreq, d.endFreq, d.Step, d.Diskret);
+  } else {
+    std::fputs("tonetab-response " TONETAB_VERSION "\n", stdout);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+}
