@@ -27,7 +27,7 @@ void SimulateDuration(const DurationSetup& s, NoiseSource& n, ResponseCounts* ou
         in.level = s.offset * s.amplitude;
         in.span = SamplesOf(DurationAt(s, j), s.period);
         TrialBits(in, noise, n, bits);
-        CountEnergy(out[i * s.msCount + j], EnergyOf(s.tables[i], bits));
+        CountEnergy(out[i * s.msCount + j], EnergyFast(s.tables[i], bits));
       }
     }
   }

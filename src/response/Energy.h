@@ -30,3 +30,6 @@ TONETAB_ENERGY_INLINE long EnergyOf(const PackedTable& table, const PackedBits& 
   const long s = HalfSamples - 2 * sineDiffer, c = HalfSamples - 2 * cosineDiffer;
   return s * s + c * c;
 }
+
+// The same, through the fastest popcount the processor has (one call).
+long EnergyFast(const PackedTable& table, const PackedBits& input);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Limits.h"
+#include "response/Energy.h"
 
 namespace {
 
@@ -32,7 +33,23 @@ long Quantile(long total, double fraction) {
 
 double ThetaOf(long step) { return std::sqrt(4.0 * static_cast<double>(step)) / HalfSamples; }
 
+long EnergyPortable(const PackedTable& table, const PackedBits& input) { return EnergyOf(table, input); }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("popcnt"))) long EnergyPopcnt(const PackedTable& table, const PackedBits& input) {
+  return EnergyOf(table, input);
+}
+#endif
+
 }  // namespace
+
+long EnergyFast(const PackedTable& table, const PackedBits& input) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  if (popcnt) return EnergyPopcnt(table, input);
+#endif
+  return EnergyPortable(table, input);
+}
 
 void SeedNoise(NoiseSource& n, std::uint64_t seed) {
   std::uint64_t x = seed;
@@ -96,8 +113,7 @@ NoiseThreshold SimulateThreshold(const PackedTable* tables, long count, double p
     for (std::uint64_t& w : bits) w = NextWord(n);
     for (long k = 0; k < taking; ++k) {
       const long i = taking == count ? k : k * (count - 1) / (taking - 1);
-      const Agreement a = Agree(tables[i], bits);
-      const long energy = static_cast<long>(a.sine) * a.sine + static_cast<long>(a.cosine) * a.cosine;
+      const long energy = EnergyFast(tables[i], bits);
       ++histogram[energy / 4];
       exceeded += static_cast<double>(energy) > limit;
     }

@@ -61,7 +61,7 @@ void CountTones(const LimitsSetup& s, int toneCount, long ownedCount, NoiseSourc
       TrialBits(in, noise, n, bits);
       long strongest = 0;
       for (long u = 0; u < ownedCount; ++u) {
-        const long e = EnergyOf(s.tables[owned[u]], bits);
+        const long e = EnergyFast(s.tables[owned[u]], bits);
         strongest = e > strongest ? e : strongest;
       }
       CountEnergy(counts[k], strongest);

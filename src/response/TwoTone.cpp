@@ -26,13 +26,13 @@ void SimulateTwoTone(const TwoToneSetup& s, NoiseSource& n, ResponseCounts* sing
       in.sigma = s.sigma;
       in.level = s.offset * s.amplitude;
       TrialBits(in, noise, n, bits);
-      CountEnergy(single[i], EnergyOf(s.tables[i], bits));
+      CountEnergy(single[i], EnergyFast(s.tables[i], bits));
       in.second = s.second;
       for (int j = 0; j < s.twistCount; ++j) {
         in.secondAmplitude = s.amplitude * std::pow(10.0, TwistAt(s, j) / 20);
         TrialBits(in, noise, n, bits);
-        CountEnergy(both[i * s.twistCount + j], EnergyOf(s.tables[i], bits));
-        if (s.secondTable >= 0) CountEnergy(secondsTable[i * s.twistCount + j], EnergyOf(s.tables[s.secondTable], bits));
+        CountEnergy(both[i * s.twistCount + j], EnergyFast(s.tables[i], bits));
+        if (s.secondTable >= 0) CountEnergy(secondsTable[i * s.twistCount + j], EnergyFast(s.tables[s.secondTable], bits));
       }
     }
   }
