@@ -7,7 +7,11 @@
 //                 mean, minimum, maximum over the input phases);
 //   response.svg  the picture: curves, or for sets of more than 8 tables a
 //                 heat map of table against input;
-// and a short summary on standard output.
+// and a short summary on standard output. The options of real conditions
+// (noise, a second tone, short tones, a receiver's limits; --help lists
+// them, docs/response.md tells them) add the threshold and their figures to
+// the summary, and detection.csv, detection-set.csv, twotone.csv or
+// duration.csv.
 //
 //   tonetab-response [--beg-freq N] [--end-freq N] [--step N] [--diskret SECONDS]
 //                    [--input-from HZ] [--input-to HZ] [--input-step HZ]
