@@ -23,6 +23,7 @@ set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 set(TONETAB_RESPONSE_SOURCES
   src/response/ConditionArgs.cpp
   src/response/ConditionRun.cpp
+  src/response/ConditionSvg.cpp
   src/response/Detection.cpp
   src/response/Detector.cpp
   src/response/Duration.cpp

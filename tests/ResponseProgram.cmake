@@ -143,14 +143,16 @@ if(PART STREQUAL "arguments")
   list(GET lines 0 header)
   check("rc EQUAL 0 AND count EQUAL 56 AND header STREQUAL \"table_hz,snr_db,pd,pd_low,pd_high\""
         "--snr: detection.csv of 11 tables x 5 SNRs (${rc}, ${count} lines): ${err}")
-  check("EXISTS \"${WORK}/noise/detection-set.csv\"" "--snr writes detection-set.csv")
+  foreach(file IN ITEMS detection-set.csv detection.svg)
+    check("EXISTS \"${WORK}/noise/${file}\"" "--snr writes ${file}")
+  endforeach()
   foreach(text IN ITEMS "\nthreshold 0.1" "Rayleigh formula sqrt(-2 ln P / 512) gives 0.1643"
                         "detection probability at least 0.99 for every table from " "the strongest table is not the nearest one: ")
     string(FIND "${out}" "${text}" at)
     check("NOT at EQUAL -1" "--snr: the summary says \"${text}\": ${out}")
   endforeach()
   run(two-tones --beg-freq 1477 --end-freq 1477 --second-tone 852 --twist 0:12:4 --trials 500)
-  check("rc EQUAL 0 AND out MATCHES \"at twist 0 dB median 0\\\\.5[0-9]+ against 0\\\\.[78]\" AND EXISTS \"${WORK}/two-tones/twotone.csv\""
+  check("rc EQUAL 0 AND out MATCHES \"at twist 0 dB median 0\\\\.5[0-9]+ against 0\\\\.[78]\" AND EXISTS \"${WORK}/two-tones/twotone.csv\" AND EXISTS \"${WORK}/two-tones/twotone.svg\""
         "--second-tone: the median at twist 0 and twotone.csv (${rc}): ${out} ${err}")
   run(one-table --beg-freq 1477 --end-freq 1477 --nominal 1477 --trials 200)
   check("rc EQUAL 0 AND out MATCHES \"limits not met, margin -[0-9.]+ dB\"" "one table: limits not met (${rc}): ${out} ${err}")
@@ -158,7 +160,7 @@ if(PART STREQUAL "arguments")
   check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz: [0-9]+ Hz\""
         "a bank 10 Hz apart: limits met (${rc}): ${out} ${err}")
   run(short --beg-freq 1477 --end-freq 1477 --duration 10:50:10 --snr 15 --trials 200)
-  check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND out MATCHES \"50 ms median 0\\\\.[67]\""
+  check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND EXISTS \"${WORK}/short/duration.svg\" AND out MATCHES \"50 ms median 0\\\\.[67]\""
         "--duration: duration.csv and the medians (${rc}): ${out} ${err}")
 
   # By hand (ResponseTest.cpp): the table of 2500 Hz at 0.0001 s answers an

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Limits.h"
+#include "response/ConditionSvg.h"
 #include "response/Conditions.h"
 #include "response/Duration.h"
 #include "response/ResponseFile.h"
@@ -20,6 +21,8 @@ ResponseCounts cells[TwoToneCellsMax > DurationCellsMax ? TwoToneCellsMax : Dura
 ResponseCounts seconds[TwoToneCellsMax];
 Wave secondWave;
 double tableHz[ResponseTablesMaxForLimits];
+Chart chart;
+char subtitle[200];
 
 struct Run {
   const Conditions* c;
@@ -107,6 +110,29 @@ void Spread(TextSink& sink, long count, F value, const char* format) {
   }
 }
 
+// The chart of the middle table's response over levels (twist or
+// duration): its median, the band of its 1% to 99% quantiles, the threshold.
+void ResponseChart(const ResponseCounts* row, int count, double from, double step, double threshold,
+                   const char* title, const char* xTitle) {
+  chart = Chart{};
+  chart.title = title;
+  chart.subtitle = subtitle;
+  chart.xTitle = xTitle;
+  chart.yTitle = "response R";
+  chart.points = count;
+  chart.lineCount = 1;
+  chart.lines[0].name = "median (band: 1% to 99% of the trials)";
+  chart.band = true;
+  chart.mark = threshold;
+  chart.markName = "threshold";
+  for (int j = 0; j < count; ++j) {
+    chart.x[j] = from + j * step;
+    chart.lines[0].y[j] = QuantileOf(row[j], 0.5);
+    chart.low[j] = QuantileOf(row[j], 0.01);
+    chart.high[j] = QuantileOf(row[j], 0.99);
+  }
+}
+
 }  // namespace
 
 bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) {
@@ -144,7 +170,36 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     d.threshold = th.theta;
     d.trials = c.trials;
     SimulateDetection(d, n, detected, notNearest);
-    if (!Write("detection.csv", WriteDetectionCsv, &run) || !Write("detection-set.csv", WriteDetectionSetCsv, &run))
+    chart = Chart{};
+    chart.title = "Detection probability against SNR, each table at its own tone";
+    std::snprintf(subtitle, sizeof subtitle, "%ld tables %.10g..%.10g Hz, Diskret %.10g s; threshold %.4f (false alarms %g); %ld trials an SNR",
+                  set.count, TableHz(set, 0), TableHz(set, set.count - 1), set.period, th.theta, c.pfa, c.trials);
+    chart.subtitle = subtitle;
+    chart.xTitle = "SNR, dB (A^2/2 over the noise's variance)";
+    chart.yTitle = "probability";
+    chart.points = d.snrCount;
+    chart.lineCount = 2;
+    chart.lines[0].name = "detection, the least table (band: all tables)";
+    chart.lines[1].name = "strongest table not the nearest";
+    chart.lines[1].colour = "#ff7f0e";
+    chart.lines[1].dashed = true;
+    chart.band = true;
+    chart.mark = 0.99;
+    chart.markName = "0.99";
+    for (int j = 0; j < d.snrCount; ++j) {
+      chart.x[j] = SnrAt(d, j);
+      double least = 1, most = 0;
+      for (long i = 0; i < d.count; ++i) {
+        const double p = static_cast<double>(detected[i * d.snrCount + j]) / d.trials;
+        least = std::fmin(least, p);
+        most = std::fmax(most, p);
+      }
+      chart.lines[0].y[j] = chart.low[j] = least;
+      chart.high[j] = most;
+      chart.lines[1].y[j] = static_cast<double>(notNearest[j]) / d.trials;
+    }
+    if (!Write("detection.csv", WriteDetectionCsv, &run) || !Write("detection-set.csv", WriteDetectionSetCsv, &run) ||
+        !Write("detection.svg", WriteChartSvg, &chart))
       return false;
     int reached = -1;
     long worst = 0;
@@ -175,8 +230,8 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       const Estimate w = EstimateOf(notNearest[j], d.trials);
       SinkPrintf(out, "%s %.4f (%.4f to %.4f) at %.10g dB", k == 0 ? "" : ",", w.p, w.low, w.high, SnrAt(d, j));
     }
-    SinkPrintf(out, "\nwrote detection.csv (%ld rows) and detection-set.csv (%d rows)\n", d.count * d.snrCount,
-               d.snrCount);
+    SinkPrintf(out, "\nwrote detection.csv (%ld rows), detection-set.csv (%d rows) and detection.svg\n",
+               d.count * d.snrCount, d.snrCount);
   }
 
   if (c.twoTone) {
@@ -198,7 +253,13 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     s.offset = c.offset;
     s.trials = c.trials;
     SimulateTwoTone(s, n, single, cells, seconds);
-    if (!Write("twotone.csv", WriteTwoToneCsv, &run)) return false;
+    const long middle = set.count / 2;
+    std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz with a second tone of %.10g Hz (%s), Diskret %.10g s, %ld trials",
+                  TableHz(set, middle), c.secondHz, noise, set.period, c.trials);
+    ResponseChart(cells + middle * s.twistCount, s.twistCount, s.twistFrom, s.twistStep, th.theta,
+                  "Response to the table's tone beside a second tone, against twist",
+                  "twist, dB (the second tone over the table's)");
+    if (!Write("twotone.csv", WriteTwoToneCsv, &run) || !Write("twotone.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.twistCount;
     SinkPrintf(out, "two tones, the second %.10g Hz (%s, %ld trials): at twist %.10g dB median ", c.secondHz, noise,
@@ -233,7 +294,7 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
         SinkPuts(out, "\n");
       }
     }
-    SinkPrintf(out, "wrote twotone.csv (%ld rows)\n", count * k);
+    SinkPrintf(out, "wrote twotone.csv (%ld rows) and twotone.svg\n", count * k);
   }
 
   if (c.shortTones) {
@@ -250,7 +311,12 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     s.offset = c.offset;
     s.trials = c.trials;
     SimulateDuration(s, n, cells);
-    if (!Write("duration.csv", WriteDurationCsv, &run)) return false;
+    const long middle = set.count / 2;
+    std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz (%s), Diskret %.10g s: a window of %.10g ms, %ld trials",
+                  TableHz(set, middle), noise, set.period, 1000 * HalfSamples * set.period, c.trials);
+    ResponseChart(cells + middle * s.msCount, s.msCount, s.msFrom, s.msStep, th.theta,
+                  "Response to a tone filling part of the window, against its duration", "duration, ms");
+    if (!Write("duration.csv", WriteDurationCsv, &run) || !Write("duration.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.msCount;
     SinkPrintf(out, "short tones (%s, the window %.10g ms): ", noise, 1000 * HalfSamples * set.period);
@@ -258,7 +324,7 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       SinkPrintf(out, "%s%.10g ms median ", j == 0 ? "" : ", ", DurationAt(s, j));
       Spread(out, count, [&](long i) { return QuantileOf(cells[i * k + j], 0.5); }, "%.3f");
     }
-    SinkPrintf(out, "\nwrote duration.csv (%ld rows)\n", count * k);
+    SinkPrintf(out, "\nwrote duration.csv (%ld rows) and duration.svg\n", count * k);
   }
 
   if (c.limits) {
