@@ -192,6 +192,16 @@ if(PART STREQUAL "arguments")
   check("NOT EXISTS \"${WORK}/read-only/response.svg\"" "the run stops at the first file it cannot write")
   file(CHMOD "${WORK}/read-only/response.csv" PERMISSIONS OWNER_READ OWNER_WRITE)
 
+  # So is a read-only detection.csv.
+  file(WRITE "${WORK}/read-only-detection/detection.csv" "kept\n")
+  file(CHMOD "${WORK}/read-only-detection/detection.csv" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  run(read-only-detection --beg-freq 1000 --end-freq 1000 --snr 0 --trials 100)
+  file(READ "${WORK}/read-only-detection/detection.csv" csv)
+  string(FIND "${err}" "tonetab-response: detection.csv could not be written: Permission denied" at)
+  check("rc EQUAL 5 AND at EQUAL 0 AND csv STREQUAL \"kept\n\""
+        "a read-only detection.csv: status 5 (${rc}), named, kept: ${err} ${csv}")
+  file(CHMOD "${WORK}/read-only-detection/detection.csv" PERMISSIONS OWNER_READ OWNER_WRITE)
+
   # A directory where response.svg goes stays, and the run fails naming it.
   file(MAKE_DIRECTORY "${WORK}/taken/response.svg")
   run(taken --beg-freq 1000 --end-freq 1000)

@@ -1,7 +1,5 @@
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "Limits.h"
 #include "response/ConditionSvg.h"
@@ -35,11 +33,7 @@ struct Run {
 double TableHz(const ConditionSet& s, long i) { return s.begFreq + static_cast<double>(i) * s.step; }
 
 bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
-  const int error = WriteWholeFile(name, write, what);
-  if (error == 0) return true;
-  std::fprintf(stderr, "tonetab-response: %s could not be written: %s%s\n", name, std::strerror(error),
-               error == EACCES ? " (a read-only file is never replaced)" : "");
-  return false;
+  return WriteWholeFileOrSay(name, write, what);
 }
 
 void WriteDetectionCsv(TextSink& sink, const void* what) {
