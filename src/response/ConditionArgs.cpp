@@ -152,18 +152,19 @@ const char* CheckConditions(const ConditionTexts& t, long tableCount, Conditions
   } else {
     c->twist = LevelRange{0, 1, 1};
   }
-  if (c->twoTone && tableCount * c->twist.count > TwoToneCellsMax)
+  if (c->twoTone && (tableCount > DetectionTablesMax || tableCount * c->twist.count > TwoToneCellsMax))
     return refuse(t.twist ? "--twist" : "--second-tone", t.twist ? t.twist : t.secondTone,
-                  "two tones take at most 2048 tables x twists (a smaller set or fewer twists)");
+                  "two tones take at most 1024 tables and 2048 tables x twists (a smaller set or fewer twists)");
   if (t.duration) {
     const char* why = Levels(t.duration, 0, 10000, 0.1, 64, &c->duration);
     if (why)
       return refuse("--duration", t.duration,
                     "the duration must be MS or FROM:TO[:STEP], in ms from 0 to 10000, the step at least 0.1 ms "
                     "(default 1), at most 64 of them, TO above FROM");
-    if (tableCount * c->duration.count > DurationCellsMax)
+    if (tableCount > DetectionTablesMax || tableCount * c->duration.count > DurationCellsMax)
       return refuse("--duration", t.duration,
-                    "short tones take at most 2048 tables x durations (a smaller set or fewer durations)");
+                    "short tones take at most 1024 tables and 2048 tables x durations (a smaller set or fewer "
+                    "durations)");
     c->shortTones = true;
   }
   if (t.nominal) {

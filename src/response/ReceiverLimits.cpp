@@ -119,8 +119,9 @@ int LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSo
   const double centre = std::floor(f0 + 0.5);
   for (int step = 1; step <= maxStep; ++step) {
     const long reach = static_cast<long>(std::floor(f0 * setup.acceptPercent / 100 / step + 0.5));
+    if (2 * reach + 1 > ResponseTablesMaxForLimits) continue;
     long count = 0;
-    for (long k = -reach; k <= reach && count < ResponseTablesMaxForLimits; ++k) {
+    for (long k = -reach; k <= reach; ++k) {
       const double f = centre + static_cast<double>(k) * step;
       if (f < 0 || f > 65535) continue;
       ToneMask mask;

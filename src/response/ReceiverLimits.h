@@ -67,5 +67,6 @@ LimitsVerdict CheckLimits(const LimitsSetup& setup, NoiseSource& n);
 // round(f0) + k x step, |k| <= round(f0 x accept/100 / step), meets the
 // limits of setup (its tables and nominal tones aside) for f0 alone at
 // every step up to s; 0 when step 1 fails already. Each step's check
-// draws on n in turn.
+// draws on n in turn; a step whose set would hold more than
+// ResponseTablesMaxForLimits tables is left out.
 int LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n);
