@@ -9,6 +9,7 @@
 
 #include "Limits.h"
 #include "mask/CreateMask.h"
+#include "response/Detection.h"
 #include "response/ResponseSweep.h"
 
 namespace {
@@ -65,8 +66,40 @@ void BM_RespondOneTable(benchmark::State& state) {
   }
 }
 
+// The detection probability of the default set's 71 tables at their own
+// tones, 31 SNRs (-20 to 10 dB) and 10,000 trials each, with the strongest
+// table found in every trial: one iteration is the whole of it.
+Wave waves[Tables];
+long detected[Tables * 31];
+long notNearest[31];
+
+void BM_DetectionSweep(benchmark::State& state) {
+  MakeTables();
+  double t[HalfSamples];
+  SampleTimes(0.0001, t);
+  for (int i = 0; i < Tables; ++i) MakeWave(t, 1480 + i, waves[i]);
+  DetectionSetup setup;
+  setup.tables = tables;
+  setup.count = Tables;
+  setup.waves = waves;
+  setup.snrFrom = -20;
+  setup.snrStep = 1;
+  setup.snrCount = 31;
+  setup.threshold = RayleighThreshold(1e-3);
+  setup.trials = 10000;
+  for (auto _ : state) {
+    NoiseSource n;
+    SeedNoise(n, 1);
+    SimulateDetection(setup, n, detected, notNearest);
+    benchmark::DoNotOptimize(detected);
+  }
+  state.counters["per_decision"] = benchmark::Counter(static_cast<double>(state.iterations()) * Tables * 31 * 10000,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DetectionSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResponseSweep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InputBits);
 BENCHMARK(BM_RespondOneTable);

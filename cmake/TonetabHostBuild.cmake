@@ -77,8 +77,8 @@ function(_tonetab_host_generator out)
   file(GLOB_RECURSE headers "${source}/src/*.h")
   file(MAKE_DIRECTORY "${work}")
   # The units: the generator's sources dealt alternately into two, which
-  # two cores compile at once; the response program's two, its own sources
-  # apart from the library's (their file-local names would meet).
+  # two cores compile at once; the response program's core as one, and each
+  # of its own sources apart (their file-local names would meet).
   set(units_generator generator-a generator-b)
   set(unit_generator-a "")
   set(unit_generator-b "")
@@ -91,9 +91,13 @@ function(_tonetab_host_generator out)
       set(side a)
     endif()
   endforeach()
-  set(units_response response-core response)
+  set(units_response response-core)
   set(unit_response-core ${TONETAB_CORE_SOURCES} ${platform})
-  set(unit_response ${TONETAB_RESPONSE_SOURCES} ${TONETAB_RESPONSE_PROGRAM_SOURCE})
+  foreach(file IN LISTS TONETAB_RESPONSE_SOURCES TONETAB_RESPONSE_PROGRAM_SOURCE)
+    get_filename_component(stem "${file}" NAME_WE)
+    list(APPEND units_response response-${stem})
+    set(unit_response-${stem} ${file})
+  endforeach()
   foreach(made generator response)
     if(made STREQUAL "generator")
       set(exe "${program}")

@@ -71,6 +71,37 @@ if(PART STREQUAL "arguments")
     "--floor|-0.5" "--floor = \"-0.5\" is refused: the floor must be a number of dB from -200 to -1"
     "--floor|-300" "--floor = \"-300\" is refused: the floor must be a number of dB from -200 to -1"
     "--spurs|all" "--spurs = \"all\" is refused: spurs are looked for over the band (0 to half the sampling rate) or the inputs"
+    "--snr|x" "--snr = \"x\" is refused: the SNR must be DB or FROM:TO[:STEP]"
+    "--snr|10:5" "--snr = \"10:5\" is refused: the SNR must be"
+    "--snr|-20:10:0.01" "--snr = \"-20:10:0.01\" is refused: the SNR must be"
+    "--snr|-70" "--snr = \"-70\" is refused: the SNR must be DB or FROM:TO[:STEP], in dB from -60 to 100"
+    "--snr|-50:100:0.5" "--snr = \"-50:100:0.5\" is refused: at most 256 SNRs in a run"
+    "--snr|-5:5|--nominal|1477" "--snr = \"-5:5\" is refused: a range of SNRs goes alone"
+    "--beg-freq|0|--end-freq|2000|--input-step|50|--snr|0" "--snr = \"0\" is refused: the detection probability is found for sets of at most 1024 tables"
+    "--pfa|0" "--pfa = \"0\" is refused: the false-alarm probability must be a number from 1e-12 to 0.5"
+    "--pfa|0.6" "--pfa = \"0.6\" is refused: the false-alarm probability"
+    "--trials|99" "--trials = \"99\" is refused: the trials must be a whole number from 100 to 100000"
+    "--trials|1e4" "--trials = \"1e4\" is refused: the trials must be a whole number"
+    "--seed|-1" "--seed = \"-1\" is refused: the seed must be a whole number from 0 to 18446744073709551615"
+    "--seed|18446744073709551616" "--seed = \"18446744073709551616\" is refused: the seed must be"
+    "--second-tone|0" "--second-tone = \"0\" is refused: the second tone must be a number of Hz above 0"
+    "--twist|3" "--twist = \"3\" is refused: a twist needs a second tone: give --second-tone"
+    "--second-tone|852|--twist|70" "--twist = \"70\" is refused: the twist must be DB or FROM:TO[:STEP], in dB from -60 to 60"
+    "--beg-freq|1000|--end-freq|1100|--second-tone|852|--twist|0:30" "--twist = \"0:30\" is refused: two tones take at most 1024 tables and 2048 tables x twists"
+    "--duration|-1" "--duration = \"-1\" is refused: the duration must be MS or FROM:TO[:STEP], in ms from 0 to 10000"
+    "--beg-freq|1000|--end-freq|1100|--duration|0:30" "--duration = \"0:30\" is refused: short tones take at most 1024 tables and 2048 tables x durations"
+    "--beg-freq|0|--end-freq|2000|--input-step|50|--second-tone|852" "--second-tone = \"852\" is refused: two tones take at most 1024 tables"
+    "--offset|1" "--offset = \"1\" is refused: the comparator's offset must be a fraction of the tone's amplitude above -1 and below 1"
+    "--offset|x" "--offset = \"x\" is refused: the comparator's offset"
+    "--accept|2" "--accept = \"2\" is refused: an accept band needs nominal tones: give --nominal"
+    "--nominal|1477|--accept|1.5,0" "--accept = \"1.5,0\" is refused: the accept band must be PERCENT[,MS]"
+    "--reject|4" "--reject = \"4\" is refused: a reject band needs nominal tones: give --nominal"
+    "--nominal|1477|--reject|1" "--reject = \"1\" is refused: the reject band must lie beyond the accept band"
+    "--nominal|1477|--reject|3.5,50" "--reject = \"3.5,50\" is refused: the rejected duration must be shorter"
+    "--nominal|0" "--nominal = \"0\" is refused: the nominal tones must be HZ[,HZ...]"
+    "--nominal|1477,x" "--nominal = \"1477,x\" is refused: the nominal tones must be"
+    "--nominal|1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17" "--nominal = \"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\" is refused: the nominal tones must be HZ[,HZ...], at most 16"
+    "--beg-freq|0|--end-freq|2000|--input-step|50|--nominal|1000" "--nominal = \"1000\" is refused: the receiver's limits are checked for sets of at most 1024 tables"
     "--frobnicate|1" "unknown argument: --frobnicate"
     "--step" "no value after: --step")
   set(n 0)
@@ -108,6 +139,48 @@ if(PART STREQUAL "arguments")
     string(FIND "${out}" "${line}" at)
     check("NOT at EQUAL -1" "the summary says \"${line}\": ${out}")
   endforeach()
+
+  # --help lists every argument with its default; --version answers.
+  run(help --help)
+  check("rc EQUAL 0" "--help: status 0, not ${rc}")
+  foreach(option IN ITEMS --beg-freq --end-freq --step --diskret --input-from --input-to --input-step --phases
+                          --picture --spurs --mark --scale --floor --snr --pfa --trials --seed --second-tone --twist --duration --offset --nominal
+                          --accept --reject)
+    string(REGEX MATCH "\n  ${option} [^\n]*default[^\n]*" line "${out}")
+    check("NOT line STREQUAL \"\"" "--help names ${option} with its default: ${out}")
+  endforeach()
+  file(GLOB left "${WORK}/help/*")
+  check("\"${left}\" STREQUAL \"\"" "--help writes nothing: ${left}")
+  run(version --version)
+  check("rc EQUAL 0 AND out MATCHES \"^tonetab-response [0-9]+\\\\.[0-9]+\\\\.[0-9]+\\n$\"" "--version: ${rc} ${out}")
+
+  # Real conditions, few trials: the threshold, the detection files, the
+  # two-tone median, the receiver's verdict.
+  run(noise --beg-freq 1480 --end-freq 1540 --step 6 --snr -15:5:5 --trials 200)
+  file(STRINGS "${WORK}/noise/detection.csv" lines)
+  list(LENGTH lines count)
+  list(GET lines 0 header)
+  check("rc EQUAL 0 AND count EQUAL 56 AND header STREQUAL \"table_hz,snr_db,pd,pd_low,pd_high\""
+        "--snr: detection.csv of 11 tables x 5 SNRs (${rc}, ${count} lines): ${err}")
+  foreach(file IN ITEMS detection-set.csv detection.svg)
+    check("EXISTS \"${WORK}/noise/${file}\"" "--snr writes ${file}")
+  endforeach()
+  foreach(text IN ITEMS "\nthreshold 0.1" "Rayleigh formula sqrt(-2 ln P / 512) gives 0.1643"
+                        "detection probability at least 0.99 for every table from " "the strongest table is not the nearest one: ")
+    string(FIND "${out}" "${text}" at)
+    check("NOT at EQUAL -1" "--snr: the summary says \"${text}\": ${out}")
+  endforeach()
+  run(two-tones --beg-freq 1477 --end-freq 1477 --second-tone 852 --twist 0:12:4 --trials 500)
+  check("rc EQUAL 0 AND out MATCHES \"at twist 0 dB median 0\\\\.5[0-9]+ against 0\\\\.[78]\" AND EXISTS \"${WORK}/two-tones/twotone.csv\" AND EXISTS \"${WORK}/two-tones/twotone.svg\""
+        "--second-tone: the median at twist 0 and twotone.csv (${rc}): ${out} ${err}")
+  run(one-table --beg-freq 1477 --end-freq 1477 --nominal 1477 --trials 200)
+  check("rc EQUAL 0 AND out MATCHES \"limits not met, margin -[0-9.]+ dB\"" "one table: limits not met (${rc}): ${out} ${err}")
+  run(bank --beg-freq 1457 --end-freq 1497 --step 10 --nominal 1477 --accept 1.5,100 --reject 3.5,0 --trials 200)
+  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz: [0-9]+ Hz\""
+        "a bank 10 Hz apart: limits met (${rc}): ${out} ${err}")
+  run(short --beg-freq 1477 --end-freq 1477 --duration 10:50:10 --snr 15 --trials 200)
+  check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND EXISTS \"${WORK}/short/duration.svg\" AND out MATCHES \"50 ms median 0\\\\.[67]\""
+        "--duration: duration.csv and the medians (${rc}): ${out} ${err}")
 
   # By hand (ResponseTest.cpp): the table of 2500 Hz at 0.0001 s answers an
   # input of its own tone with sqrt(1/2) at every phase.
@@ -159,6 +232,16 @@ if(PART STREQUAL "arguments")
   check("csv STREQUAL \"kept\n\"" "a read-only response.csv is kept: ${csv}")
   check("NOT EXISTS \"${WORK}/read-only/response.svg\"" "the run stops at the first file it cannot write")
   file(CHMOD "${WORK}/read-only/response.csv" PERMISSIONS OWNER_READ OWNER_WRITE)
+
+  # So is a read-only detection.csv.
+  file(WRITE "${WORK}/read-only-detection/detection.csv" "kept\n")
+  file(CHMOD "${WORK}/read-only-detection/detection.csv" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+  run(read-only-detection --beg-freq 1000 --end-freq 1000 --snr 0 --trials 100)
+  file(READ "${WORK}/read-only-detection/detection.csv" csv)
+  string(FIND "${err}" "tonetab-response: detection.csv could not be written: Permission denied" at)
+  check("rc EQUAL 5 AND at EQUAL 0 AND csv STREQUAL \"kept\n\""
+        "a read-only detection.csv: status 5 (${rc}), named, kept: ${err} ${csv}")
+  file(CHMOD "${WORK}/read-only-detection/detection.csv" PERMISSIONS OWNER_READ OWNER_WRITE)
 
   # A directory where response.svg goes stays, and the run fails naming it.
   file(MAKE_DIRECTORY "${WORK}/taken/response.svg")

@@ -12,7 +12,11 @@
 // and a short summary on standard output, with each table's highest spur
 // looked for from 0 to half the sampling rate (with --spurs inputs, or for
 // sets of more than 1024 tables, within the inputs). How to read them:
-// docs/response-figures.md.
+// docs/response-figures.md. The options of real conditions (noise, a second
+// tone, short tones, a receiver's limits; --help lists them,
+// docs/response.md tells them) add the threshold and their figures to the
+// summary, and detection.csv, detection-set.csv, twotone.csv or
+// duration.csv.
 //
 // main reads the command line (Parse), checks every argument and settles
 // what the run does (Check, which alone refuses), then does it: the
@@ -37,6 +41,7 @@
 #include "mask/CreateMask.h"
 #include "output/Console.h"
 #include "output/Platform.h"
+#include "response/Conditions.h"
 #include "response/InputRange.h"
 #include "response/ResponseCsv.h"
 #include "response/ResponseFile.h"
@@ -81,6 +86,9 @@ struct Arguments {
   InputSetting from{"--input-from", nullptr, {}, 0, "--input-from (the default, from the set)"};
   InputSetting to{"--input-to", nullptr, {}, 0, "--input-to (the default, from the set)"};
   InputSetting inputStep{"--input-step", nullptr, {}, 0, "--input-step (the default, from the set)"};
+  ConditionTexts conditions;  // noise, a second tone, short tones, limits
+  bool help = false;
+  bool version = false;
 };
 
 Arguments args;
@@ -124,7 +132,10 @@ void MakeUsage(char* usage, std::size_t size) {
     used += static_cast<std::size_t>(std::snprintf(usage + used, size - used, " [%s %s]", o.name, o.value));
     column += n;
   }
-  std::snprintf(usage + used, size - used, "\n");
+  std::snprintf(usage + used, size - used,
+                "\n%*s [--snr DB|FROM:TO[:STEP]] [--second-tone HZ] [--duration MS] [--nominal HZ,...] ...\n"
+                "       %s --help (every argument and its default) | --version\n",
+                static_cast<int>(indent), "", Program);
 }
 
 int Refuse(const char* option, const char* value, const char* rule) {
@@ -141,6 +152,7 @@ struct Plan {
   bool spursOverBand = true;
   long marked = 0;
   ResponseLevels levels;
+  Conditions conditions;
 };
 
 void MakeDefault(InputSetting& s, double value) {
@@ -151,10 +163,12 @@ void MakeDefault(InputSetting& s, double value) {
 
 // Takes the command line into args; 0, or 2 after saying what is wrong.
 int Parse(int argc, char** argv) {
-  ValueOption values[OptionCount];
+  ValueOption values[OptionCount + ConditionOptionCount];
   for (std::size_t i = 0; i < OptionCount; ++i) values[i] = {Options[i].name, Options[i].text};
+  ConditionOptions(args.conditions, values + OptionCount);
+  const FlagOption flags[] = {{"--help", &args.help}, {"--version", &args.version}};
   const char* at = nullptr;
-  if (const char* wrong = TakeCommandLine(argc, argv, values, OptionCount, nullptr, 0, &at)) {
+  if (const char* wrong = TakeCommandLine(argc, argv, values, OptionCount + ConditionOptionCount, flags, 2, &at)) {
     char usage[1024];
     MakeUsage(usage, sizeof usage);
     return BadCommandLine(Program, wrong, at, usage);
@@ -274,12 +288,21 @@ int CheckInputs(Plan& plan) {
   return 0;
 }
 
+// Noise, a second tone, short tones, a receiver's limits.
+int CheckRealConditions(Plan& plan) {
+  const char *option = nullptr, *value = nullptr;
+  if (const char* rule = CheckConditions(args.conditions, plan.tableCount, &plan.conditions, &option, &value))
+    return Refuse(option, value, rule);
+  return 0;
+}
+
 // Every argument checked; 0, or 2 after saying which is refused and why.
 int Check(Plan& plan) {
   int status = CheckSet(plan);
   if (status == 0) status = CheckFigures(plan);
   if (status == 0) status = CheckPicture(plan);
   if (status == 0) status = CheckInputs(plan);
+  if (status == 0) status = CheckRealConditions(plan);
   return status;
 }
 
@@ -342,6 +365,13 @@ int WriteOut(const Plan& plan, const ResponseReport& report) {
   WriteResponseSummary(console, report);
   SinkPrintf(console, "wrote response.csv (%ld rows) and response.svg (%s)\n", plan.tableCount * plan.grid.count,
              plan.form == PictureForm::Curves ? "curves" : "heat map");
+  const SweepNumbers& set = plan.set;
+  const ConditionSet conditionSet{tables, plan.tableCount, static_cast<double>(set.begFreq),
+                                  static_cast<double>(set.Step), set.Diskret};
+  if (plan.conditions.any && !RunConditions(plan.conditions, conditionSet, console)) {
+    SinkFlush(console);
+    return EndRun(5);
+  }
   SinkFlush(console);
   return EndRun(0);
 }
@@ -351,6 +381,7 @@ int WriteOut(const Plan& plan, const ResponseReport& report) {
 int main(int argc, char** argv) {
   static Plan plan;
   int status = Parse(argc, argv);
+  if (status == 0 && (args.help || args.version)) return PrintResponseHelp(args.help);
   if (status == 0) status = Check(plan);
   if (status != 0) return status;
   StartRun(false);

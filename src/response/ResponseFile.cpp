@@ -1,6 +1,8 @@
 #include "response/ResponseFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "output/Platform.h"
 
@@ -55,4 +57,12 @@ int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* w
     case Placed::WriteFailed: return EIO;
   }
   return EIO;
+}
+
+bool WriteWholeFileOrSay(const char* name, void (*write)(TextSink& sink, const void* what), const void* what) {
+  const int error = WriteWholeFile(name, write, what);
+  if (error == 0) return true;
+  std::fprintf(stderr, "tonetab-response: %s could not be written: %s%s\n", name, std::strerror(error),
+               error == EACCES ? " (a read-only file is never replaced)" : "");
+  return false;
 }

@@ -11,3 +11,7 @@
 // the errno of the failure (EACCES for a read-only file, EEXIST when what
 // stands at the name cannot be removed).
 int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* what), const void* what);
+
+// The same, and on failure one line on standard error, "tonetab-response:
+// <name> could not be written: <reason>"; answers whether it was written.
+bool WriteWholeFileOrSay(const char* name, void (*write)(TextSink& sink, const void* what), const void* what);

@@ -8,7 +8,7 @@
 namespace {
 
 // The responses of every table to one input, as the search goes.
-ResponsePoint column[SpurTablesMax];
+ResponsePoint spurColumn[SpurTablesMax];
 
 // Whether the input g lies outside the main lobe of the table of f.
 bool AwayFromMainLobe(double g, double f, double period, const LobeFigures& l) {
@@ -90,13 +90,13 @@ void FindSpurs(const PackedTable* tables, long count, double begFreq, double ste
   for (long s = 0; s < grid.count; ++s) {
     const double g = InputAt(grid, s);
     InputBits(t, g, phases, bits);
-    RespondTables(tables, count, bits, phases, column, 1);
-    if (kept != nullptr) kept[s] = column[keep];
+    RespondTables(tables, count, bits, phases, spurColumn, 1);
+    if (kept != nullptr) kept[s] = spurColumn[keep];
     for (long i = 0; i < count; ++i) {
       SpurFigures& spur = lobes[i].spur;
       const double f = begFreq + static_cast<double>(i) * step;
       if (!AwayFromMainLobe(g, f, period, lobes[i])) continue;
-      if (!spur.found || column[i].mean > spur.mean) spur = SpurFigures{true, g, column[i].mean, SpurLabel()};
+      if (!spur.found || spurColumn[i].mean > spur.mean) spur = SpurFigures{true, g, spurColumn[i].mean, SpurLabel()};
     }
   }
   // Around each table's highest, finer.

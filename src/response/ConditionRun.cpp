@@ -1,0 +1,366 @@
+#include <cmath>
+#include <cstdio>
+
+#include "Limits.h"
+#include "response/ConditionSvg.h"
+#include "response/Conditions.h"
+#include "response/Duration.h"
+#include "response/ResponseFile.h"
+#include "response/TwoTone.h"
+
+namespace {
+
+// What the runs keep, at most.
+Wave waves[DetectionTablesMax];
+long detected[DetectionTablesMax * DetectionSnrMax];
+long notNearest[DetectionSnrMax];
+ResponseCounts single[TwoToneCellsMax];
+ResponseCounts cells[TwoToneCellsMax > DurationCellsMax ? TwoToneCellsMax : DurationCellsMax];
+ResponseCounts seconds[TwoToneCellsMax];
+Wave secondWave;
+double tableHz[ResponseTablesMaxForLimits];
+Chart chart;
+char subtitle[200];
+
+struct Run {
+  const Conditions* c;
+  const ConditionSet* set;
+  DetectionSetup detection;
+  TwoToneSetup twoTone;
+  DurationSetup duration;
+};
+
+double TableHz(const ConditionSet& s, long i) { return s.begFreq + static_cast<double>(i) * s.step; }
+
+bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
+  return WriteWholeFileOrSay(name, write, what);
+}
+
+void WriteDetectionCsv(TextSink& sink, const void* what) {
+  const Run& r = *static_cast<const Run*>(what);
+  const DetectionSetup& d = r.detection;
+  SinkPuts(sink, "table_hz,snr_db,pd,pd_low,pd_high\n");
+  for (long i = 0; i < d.count; ++i) {
+    for (int j = 0; j < d.snrCount; ++j) {
+      const Estimate e = EstimateOf(detected[i * d.snrCount + j], d.trials);
+      SinkPrintf(sink, "%.10g,%.10g,%.6f,%.6f,%.6f\n", TableHz(*r.set, i), SnrAt(d, j), e.p, e.low, e.high);
+    }
+  }
+}
+
+void WriteDetectionSetCsv(TextSink& sink, const void* what) {
+  const Run& r = *static_cast<const Run*>(what);
+  const DetectionSetup& d = r.detection;
+  SinkPuts(sink, "snr_db,pd_least,not_nearest,not_nearest_low,not_nearest_high\n");
+  for (int j = 0; j < d.snrCount; ++j) {
+    long least = d.trials;
+    for (long i = 0; i < d.count; ++i) least = detected[i * d.snrCount + j] < least ? detected[i * d.snrCount + j] : least;
+    const Estimate e = EstimateOf(notNearest[j], d.trials);
+    SinkPrintf(sink, "%.10g,%.6f,%.6f,%.6f,%.6f\n", SnrAt(d, j), static_cast<double>(least) / d.trials, e.p, e.low,
+               e.high);
+  }
+}
+
+void WriteTwoToneCsv(TextSink& sink, const void* what) {
+  const Run& r = *static_cast<const Run*>(what);
+  const TwoToneSetup& s = r.twoTone;
+  SinkPuts(sink, "table_hz,twist_db,median,q01,q99,single_median,second_table_median\n");
+  for (long i = 0; i < s.count; ++i) {
+    for (int j = 0; j < s.twistCount; ++j) {
+      const ResponseCounts& b = cells[i * s.twistCount + j];
+      SinkPrintf(sink, "%.10g,%.10g,%.4f,%.4f,%.4f,%.4f,", TableHz(*r.set, i), TwistAt(s, j), QuantileOf(b, 0.5),
+                 QuantileOf(b, 0.01), QuantileOf(b, 0.99), QuantileOf(single[i], 0.5));
+      if (s.secondTable >= 0) SinkPrintf(sink, "%.4f", QuantileOf(seconds[i * s.twistCount + j], 0.5));
+      SinkPuts(sink, "\n");
+    }
+  }
+}
+
+void WriteDurationCsv(TextSink& sink, const void* what) {
+  const Run& r = *static_cast<const Run*>(what);
+  const DurationSetup& s = r.duration;
+  SinkPuts(sink, "table_hz,duration_ms,samples,median,q01,q99\n");
+  for (long i = 0; i < s.count; ++i) {
+    for (int j = 0; j < s.msCount; ++j) {
+      const ResponseCounts& b = cells[i * s.msCount + j];
+      SinkPrintf(sink, "%.10g,%.10g,%d,%.4f,%.4f,%.4f\n", TableHz(*r.set, i), DurationAt(s, j),
+                 SamplesOf(DurationAt(s, j), s.period), QuantileOf(b, 0.5), QuantileOf(b, 0.01), QuantileOf(b, 0.99));
+    }
+  }
+}
+
+// The least and greatest of value(i) over the tables, "x" or "x to y".
+template <typename F>
+void Spread(TextSink& sink, long count, F value, const char* format) {
+  double least = value(0), most = least;
+  for (long i = 1; i < count; ++i) {
+    least = std::fmin(least, value(i));
+    most = std::fmax(most, value(i));
+  }
+  SinkPrintf(sink, format, least);
+  if (most != least) {
+    SinkPuts(sink, " to ");
+    SinkPrintf(sink, format, most);
+  }
+}
+
+// The chart of the middle table's response over levels (twist or
+// duration): its median, the band of its 1% to 99% quantiles, the threshold.
+void ResponseChart(const ResponseCounts* row, int count, double from, double step, double threshold,
+                   const char* title, const char* xTitle) {
+  chart = Chart{};
+  chart.title = title;
+  chart.subtitle = subtitle;
+  chart.xTitle = xTitle;
+  chart.yTitle = "response R";
+  chart.points = count;
+  chart.lineCount = 1;
+  chart.lines[0].name = "median (band: 1% to 99% of the trials)";
+  chart.band = true;
+  chart.mark = threshold;
+  chart.markName = "threshold";
+  for (int j = 0; j < count; ++j) {
+    chart.x[j] = from + j * step;
+    chart.lines[0].y[j] = QuantileOf(row[j], 0.5);
+    chart.low[j] = QuantileOf(row[j], 0.01);
+    chart.high[j] = QuantileOf(row[j], 0.99);
+  }
+}
+
+}  // namespace
+
+bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) {
+  NoiseSource n;
+  SeedNoise(n, c.seed);
+  static Run run;
+  run.c = &c;
+  run.set = &set;
+  const NoiseThreshold th = SimulateThreshold(set.tables, set.count, c.pfa, c.trials, n);
+  SinkPrintf(out, "threshold %.4f for a false-alarm probability of %g per decision: simulated, %ld responses to noise "
+             "alone (seed %llu), 95%% interval %.4f to %.4f;",
+             th.theta, c.pfa, th.responses, static_cast<unsigned long long>(c.seed), th.low, th.high);
+  SinkPrintf(out, " the Rayleigh formula sqrt(-2 ln P / 512) gives %.4f, exceeded by %.3g (%.3g to %.3g) of them\n",
+             th.rayleigh, th.exceed.p, th.exceed.low, th.exceed.high);
+  double t[HalfSamples];
+  SampleTimes(set.period, t);
+  const bool needWaves = c.detection || c.twoTone || c.shortTones;
+  if (needWaves) {
+    for (long i = 0; i < set.count && i < DetectionTablesMax; ++i) MakeWave(t, TableHz(set, i), waves[i]);
+  }
+  const double amplitude = c.noisy ? AmplitudeOf(c.snr.from) : 1;
+  const double sigma = c.noisy ? 1 : 0;
+  char noise[64] = "no noise";
+  if (c.noisy) std::snprintf(noise, sizeof noise, "%.10g dB SNR", c.snr.from);
+
+  if (c.detection) {
+    DetectionSetup& d = run.detection;
+    d.tables = set.tables;
+    d.count = set.count;
+    d.waves = waves;
+    d.snrFrom = c.snr.from;
+    d.snrStep = c.snr.step;
+    d.snrCount = c.snr.count;
+    d.offset = c.offset;
+    d.threshold = th.theta;
+    d.trials = c.trials;
+    SimulateDetection(d, n, detected, notNearest);
+    chart = Chart{};
+    chart.title = "Detection probability against SNR, each table at its own tone";
+    std::snprintf(subtitle, sizeof subtitle, "%ld tables %.10g..%.10g Hz, Diskret %.10g s; threshold %.4f (false alarms %g); %ld trials an SNR",
+                  set.count, TableHz(set, 0), TableHz(set, set.count - 1), set.period, th.theta, c.pfa, c.trials);
+    chart.subtitle = subtitle;
+    chart.xTitle = "SNR, dB (A^2/2 over the noise's variance)";
+    chart.yTitle = "probability";
+    chart.points = d.snrCount;
+    chart.lineCount = 2;
+    chart.lines[0].name = "detection, the least table (band: all tables)";
+    chart.lines[1].name = "strongest table not the nearest";
+    chart.lines[1].colour = "#ff7f0e";
+    chart.lines[1].dashed = true;
+    chart.band = true;
+    chart.mark = 0.99;
+    chart.markName = "0.99";
+    for (int j = 0; j < d.snrCount; ++j) {
+      chart.x[j] = SnrAt(d, j);
+      double least = 1, most = 0;
+      for (long i = 0; i < d.count; ++i) {
+        const double p = static_cast<double>(detected[i * d.snrCount + j]) / d.trials;
+        least = std::fmin(least, p);
+        most = std::fmax(most, p);
+      }
+      chart.lines[0].y[j] = chart.low[j] = least;
+      chart.high[j] = most;
+      chart.lines[1].y[j] = static_cast<double>(notNearest[j]) / d.trials;
+    }
+    if (!Write("detection.csv", WriteDetectionCsv, &run) || !Write("detection-set.csv", WriteDetectionSetCsv, &run) ||
+        !Write("detection.svg", WriteChartSvg, &chart))
+      return false;
+    int reached = -1;
+    long worst = 0;
+    for (int j = 0; j < d.snrCount && reached < 0; ++j) {
+      bool all = true;
+      for (long i = 0; i < d.count; ++i) all = all && detected[i * d.snrCount + j] >= 0.99 * d.trials;
+      if (all) reached = j;
+    }
+    const int shown = reached >= 0 ? reached : d.snrCount - 1;
+    for (long i = 1; i < d.count; ++i) {
+      if (detected[i * d.snrCount + shown] < detected[worst * d.snrCount + shown]) worst = i;
+    }
+    const Estimate e = EstimateOf(detected[worst * d.snrCount + shown], d.trials);
+    if (reached >= 0) {
+      SinkPrintf(out, "detection probability at least 0.99 for every table from %.10g dB SNR (%ld trials at each SNR;",
+                 SnrAt(d, reached), d.trials);
+      SinkPrintf(out, " the least %.4f, 95%% interval %.4f to %.4f, table %.10g Hz)\n", e.p, e.low, e.high,
+                 TableHz(set, worst));
+    } else {
+      SinkPrintf(out, "detection probability below 0.99 up to %.10g dB SNR (the least %.4f, table %.10g Hz)\n",
+                 SnrAt(d, shown), e.p, TableHz(set, worst));
+    }
+    const int points[] = {0, reached, d.snrCount - 1};
+    SinkPuts(out, "the strongest table is not the nearest one:");
+    for (int k = 0; k < 3; ++k) {
+      const int j = points[k];
+      if (j < 0 || (k > 0 && j == points[k - 1]) || (k == 2 && j == points[0])) continue;
+      const Estimate w = EstimateOf(notNearest[j], d.trials);
+      SinkPrintf(out, "%s %.4f (%.4f to %.4f) at %.10g dB", k == 0 ? "" : ",", w.p, w.low, w.high, SnrAt(d, j));
+    }
+    SinkPrintf(out, "\nwrote detection.csv (%ld rows), detection-set.csv (%d rows) and detection.svg\n",
+               d.count * d.snrCount, d.snrCount);
+  }
+
+  if (c.twoTone) {
+    TwoToneSetup& s = run.twoTone;
+    MakeWave(t, c.secondHz, secondWave);
+    s.tables = set.tables;
+    s.count = set.count;
+    s.waves = waves;
+    s.second = &secondWave;
+    s.secondTable = -1;
+    for (long i = 0; i < set.count; ++i) {
+      if (TableHz(set, i) == c.secondHz) s.secondTable = i;
+    }
+    s.twistFrom = c.twist.from;
+    s.twistStep = c.twist.step;
+    s.twistCount = c.twist.count;
+    s.amplitude = amplitude;
+    s.sigma = sigma;
+    s.offset = c.offset;
+    s.trials = c.trials;
+    SimulateTwoTone(s, n, single, cells, seconds);
+    const long middle = set.count / 2;
+    std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz with a second tone of %.10g Hz (%s), Diskret %.10g s, %ld trials",
+                  TableHz(set, middle), c.secondHz, noise, set.period, c.trials);
+    ResponseChart(cells + middle * s.twistCount, s.twistCount, s.twistFrom, s.twistStep, th.theta,
+                  "Response to the table's tone beside a second tone, against twist",
+                  "twist, dB (the second tone over the table's)");
+    if (!Write("twotone.csv", WriteTwoToneCsv, &run) || !Write("twotone.svg", WriteChartSvg, &chart)) return false;
+    const long count = set.count;
+    const int k = s.twistCount;
+    SinkPrintf(out, "two tones, the second %.10g Hz (%s, %ld trials): at twist %.10g dB median ", c.secondHz, noise,
+               c.trials, s.twistFrom);
+    Spread(out, count, [&](long i) { return QuantileOf(cells[i * k], 0.5); }, "%.3f");
+    SinkPuts(out, " against ");
+    Spread(out, count, [&](long i) { return QuantileOf(single[i], 0.5); }, "%.3f");
+    SinkPuts(out, " for the tone alone");
+    if (s.secondTable >= 0) SinkPrintf(out, "; the second tone's own table %.3f", QuantileOf(seconds[s.secondTable * k], 0.5));
+    SinkPuts(out, "\n");
+    if (k > 1) {
+      // The least twist at which each table's median falls to the threshold or below.
+      long never = 0;
+      double least = INFINITY, most = -INFINITY;
+      for (long i = 0; i < count; ++i) {
+        int j = 0;
+        while (j < k && QuantileOf(cells[i * k + j], 0.5) > th.theta) ++j;
+        if (j == k) {
+          ++never;
+          continue;
+        }
+        least = std::fmin(least, TwistAt(s, j));
+        most = std::fmax(most, TwistAt(s, j));
+      }
+      if (never == count) {
+        SinkPrintf(out, "the table's tone stays above threshold %.4f up to twist %.10g dB\n", th.theta,
+                   TwistAt(s, k - 1));
+      } else {
+        SinkPrintf(out, "the table's tone falls below threshold %.4f from twist %.10g dB", th.theta, least);
+        if (most != least) SinkPrintf(out, " (%.10g dB on the last of the tables)", most);
+        if (never > 0) SinkPrintf(out, "; %ld table%s stay above it", never, never == 1 ? "" : "s");
+        SinkPuts(out, "\n");
+      }
+    }
+    SinkPrintf(out, "wrote twotone.csv (%ld rows) and twotone.svg\n", count * k);
+  }
+
+  if (c.shortTones) {
+    DurationSetup& s = run.duration;
+    s.tables = set.tables;
+    s.count = set.count;
+    s.waves = waves;
+    s.period = set.period;
+    s.msFrom = c.duration.from;
+    s.msStep = c.duration.step;
+    s.msCount = c.duration.count;
+    s.amplitude = amplitude;
+    s.sigma = sigma;
+    s.offset = c.offset;
+    s.trials = c.trials;
+    SimulateDuration(s, n, cells);
+    const long middle = set.count / 2;
+    std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz (%s), Diskret %.10g s: a window of %.10g ms, %ld trials",
+                  TableHz(set, middle), noise, set.period, 1000 * HalfSamples * set.period, c.trials);
+    ResponseChart(cells + middle * s.msCount, s.msCount, s.msFrom, s.msStep, th.theta,
+                  "Response to a tone filling part of the window, against its duration", "duration, ms");
+    if (!Write("duration.csv", WriteDurationCsv, &run) || !Write("duration.svg", WriteChartSvg, &chart)) return false;
+    const long count = set.count;
+    const int k = s.msCount;
+    SinkPrintf(out, "short tones (%s, the window %.10g ms): ", noise, 1000 * HalfSamples * set.period);
+    for (int j = 0; j < k; j += (k > 4 ? (k - 1) / 4 : 1)) {
+      SinkPrintf(out, "%s%.10g ms median ", j == 0 ? "" : ", ", DurationAt(s, j));
+      Spread(out, count, [&](long i) { return QuantileOf(cells[i * k + j], 0.5); }, "%.3f");
+    }
+    SinkPrintf(out, "\nwrote duration.csv (%ld rows) and duration.svg\n", count * k);
+  }
+
+  if (c.limits) {
+    LimitsSetup l;
+    const long count = set.count < ResponseTablesMaxForLimits ? set.count : ResponseTablesMaxForLimits;
+    for (long i = 0; i < count; ++i) tableHz[i] = TableHz(set, i);
+    l.tables = set.tables;
+    l.tableHz = tableHz;
+    l.count = count;
+    l.nominal = c.nominal;
+    l.nominalCount = c.nominalCount;
+    l.period = set.period;
+    l.acceptPercent = c.acceptPercent;
+    l.rejectPercent = c.rejectPercent;
+    l.acceptMs = c.acceptMs;
+    l.rejectMs = c.rejectMs;
+    l.amplitude = amplitude;
+    l.sigma = sigma;
+    l.offset = c.offset;
+    l.floor = th.theta;
+    l.trials = c.trials;
+    const LimitsVerdict v = CheckLimits(l, n);
+    SinkPrintf(out, "receiver's limits (%s; accept +-%.10g %% lasting %.10g ms,", noise, c.acceptPercent, c.acceptMs);
+    SinkPrintf(out, " reject beyond +-%.10g %% or under %.10g ms): ", c.rejectPercent, c.rejectMs);
+    if (v.emptyNominal >= 0) {
+      SinkPrintf(out, "limits not met: no table is nearest to the nominal tone %.10g Hz\n", c.nominal[v.emptyNominal]);
+    } else {
+      SinkPrintf(out, "%s, margin %.2f dB (threshold %.4f; worst accepted %.4f at %.10g Hz lasting %.10g ms,",
+                 v.met ? "limits met" : "limits not met", v.marginDb, v.threshold, v.worstAccept, v.worstAcceptHz,
+                 v.worstAcceptMs);
+      SinkPrintf(out, " highest rejected %.4f at %.10g Hz lasting %.10g ms, threshold for false alarms %.4f)\n",
+                 v.highestReject, v.highestRejectHz, v.highestRejectMs, th.theta);
+    }
+    const int maxStep = 50;
+    const int step = LargestPassingStep(l, c.nominal[0], maxStep, n);
+    if (step == 0) {
+      SinkPrintf(out, "largest passing step around %.10g Hz: none (a set 1 Hz apart does not meet the limits)\n",
+                 c.nominal[0]);
+    } else {
+      SinkPrintf(out, "largest passing step around %.10g Hz: %d Hz%s\n", c.nominal[0], step,
+                 step == maxStep ? " (or more: the search stops there)" : "");
+    }
+  }
+  return true;
+}

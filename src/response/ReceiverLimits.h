@@ -1,0 +1,72 @@
+// Whether a set of tables meets a receiver's limits around its nominal
+// tones, and the largest step of a set around one tone that does
+// (NoisyInput.h for the input).
+//
+// Each nominal tone f0 owns the tables nearer to it than to any other
+// nominal tone. Its tones to accept lie within f0 x (1 +- accept/100)
+// (41 of them, evenly) and last acceptMs; they are accepted when the
+// strongest of f0's tables exceeds the threshold in at least 99% of the
+// trials. Its tones to reject are those beyond f0 x (1 +- reject/100), out
+// to three main-lobe widths, 3/(512 period), further (31 on each side,
+// filling the window), and those within the accept band that last only
+// rejectMs (11 of them); they are rejected when the strongest of f0's
+// tables stays at or below the threshold in at least 99% of the trials.
+// Over the whole set this needs one threshold theta with
+//
+//   max(floor, highest reject) < theta <= worst accept
+//
+// where floor is the threshold for the false-alarm probability on noise
+// alone, the worst accept the least 1% quantile of an accepted tone's
+// response and the highest reject the greatest 99% quantile of a rejected
+// one's (both to 1/512, ResponseCounts). The limits are met when there is
+// room for it; the margin is that room in dB, 20 log10(worst accept /
+// max(floor, highest reject)), negative when they are not met, and the
+// threshold chosen the geometric middle.
+#pragma once
+
+#include "response/NoisyInput.h"
+
+inline constexpr int LimitsNominalsMax = 16;
+// The most tables a nominal tone owns.
+inline constexpr long ResponseTablesMaxForLimits = 1024;
+
+struct LimitsSetup {
+  const PackedTable* tables = nullptr;  // borrowed, [count]
+  const double* tableHz = nullptr;      // borrowed, [count]
+  long count = 0;
+  const double* nominal = nullptr;      // borrowed, [nominalCount]
+  int nominalCount = 0;
+  double period = 0;
+  double acceptPercent = 1.5;
+  double rejectPercent = 3.5;
+  double acceptMs = 40;
+  double rejectMs = 23;
+  double amplitude = 1;
+  double sigma = 0;
+  double offset = 0;
+  double floor = 0;
+  long trials = 0;
+};
+
+struct LimitsVerdict {
+  bool met = false;
+  double worstAccept = 0;  // the response, and the tone of it (Hz, ms)
+  double worstAcceptHz = 0;
+  double worstAcceptMs = 0;
+  double highestReject = 0;
+  double highestRejectHz = 0;
+  double highestRejectMs = 0;
+  double threshold = 0;
+  double marginDb = 0;
+  int emptyNominal = -1;  // a nominal tone that owns no table, or -1
+};
+
+LimitsVerdict CheckLimits(const LimitsSetup& setup, NoiseSource& n);
+
+// The largest step s (1 to maxStep Hz) such that every set of the tables
+// round(f0) + k x step, |k| <= round(f0 x accept/100 / step), meets the
+// limits of setup (its tables and nominal tones aside) for f0 alone at
+// every step up to s; 0 when step 1 fails already. Each step's check
+// draws on n in turn; a step whose set would hold more than
+// ResponseTablesMaxForLimits tables is left out.
+int LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n);

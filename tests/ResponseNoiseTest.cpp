@@ -1,0 +1,289 @@
+// The response in real conditions against what is known without this
+// code: the Rayleigh law of noise alone, the noise-free response at a high
+// SNR, the hard limiter's suppression of the weaker of two tones, and the
+// figures of an independent simulation of a receiver's limits (each run
+// with a fixed seed, so a failure repeats).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Limits.h"
+#include "PackedTables.h"
+#include "response/Detection.h"
+#include "response/Detector.h"
+#include "response/DetectorSteps.h"
+#include "response/ReceiverLimits.h"
+#include "response/TwoTone.h"
+
+namespace {
+
+struct Times {
+  double t[HalfSamples];
+  explicit Times(double period) { SampleTimes(period, t); }
+};
+
+std::vector<Wave> WavesOf(double period, int beg, int end, int step) {
+  const Times times(period);
+  std::vector<Wave> waves;
+  for (int f = beg; f <= end; f += step) {
+    waves.emplace_back();
+    MakeWave(times.t, f, waves.back());
+  }
+  return waves;
+}
+
+TEST(Noise, ThresholdOnNoiseAloneIsTheRayleighOne) {
+  // R of fair random bits is Rayleigh with sigma = 1/sqrt(512):
+  // theta(P) = sqrt(-2 ln P / 512); an independent simulation found 0.134 /
+  // 0.164 / 0.191 for 1e-2 / 1e-3 / 1e-4.
+  const double known[][2] = {{1e-2, 0.134}, {1e-3, 0.164}, {1e-4, 0.191}};
+  const std::vector<PackedTable> tables = TablesOf(0.0001, 1480, 1550, 1);
+  for (const auto& k : known) {
+    EXPECT_NEAR(RayleighThreshold(k[0]), k[1], 0.0015) << k[0];
+    NoiseSource n;
+    SeedNoise(n, 7);
+    const NoiseThreshold th = SimulateThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 20000, n);
+    EXPECT_EQ(th.responses, 20000 * 64);
+    EXPECT_LE(th.low, th.rayleigh) << k[0];
+    EXPECT_GE(th.high, th.rayleigh) << k[0];
+    EXPECT_LE(th.exceed.low, k[0]) << k[0];
+    EXPECT_GE(th.exceed.high, k[0]) << k[0];
+  }
+}
+
+TEST(Noise, SameSeedSameRunOtherSeedOther) {
+  NoiseSource a, b, c;
+  SeedNoise(a, 42);
+  SeedNoise(b, 42);
+  SeedNoise(c, 43);
+  int differ = 0;
+  for (int i = 0; i < 100; ++i) {
+    const double x = NextGaussian(a);
+    ASSERT_EQ(x, NextGaussian(b));
+    differ += x != NextGaussian(c);
+  }
+  EXPECT_GT(differ, 90);
+}
+
+// Detection of table f's own tone by the fast pass over the samples.
+std::vector<long> Detected(const std::vector<PackedTable>& tables, const std::vector<Wave>& waves, double snrFrom,
+                           double snrStep, int snrs, double threshold, long trials, std::vector<long>* wrong) {
+  DetectionSetup s;
+  s.tables = tables.data();
+  s.count = static_cast<long>(tables.size());
+  s.waves = waves.data();
+  s.snrFrom = snrFrom;
+  s.snrStep = snrStep;
+  s.snrCount = snrs;
+  s.threshold = threshold;
+  s.trials = trials;
+  std::vector<long> detected(tables.size() * snrs);
+  wrong->assign(snrs, 0);
+  NoiseSource n;
+  SeedNoise(n, 11);
+  SimulateDetection(s, n, detected.data(), wrong->data());
+  return detected;
+}
+
+TEST(Detection, AtHighSnrTheNoiseFreeAnswerAndInNoiseAloneTheFalseAlarms) {
+  // At 80 dB the noise moves no sample's sign but a few at zero crossings:
+  // the detection probability is the share of input phases at which the
+  // noise-free response (Detector.h, exact) exceeds the threshold. With the
+  // threshold at the median of those responses, about half.
+  const double period = 0.0001;
+  const int f = 1500;  // the ragged one: its own-tone response spreads widely over the phases
+  const std::vector<PackedTable> tables = TablesOf(period, f, f, 1);
+  const std::vector<Wave> waves = WavesOf(period, f, f, 1);
+  const Times times(period);
+  PackedBits bits[ResponsePhasesMax];
+  InputBits(times.t, f, ResponsePhasesMax, bits);
+  std::vector<double> r;
+  for (const PackedBits& b : bits) r.push_back(ResponseOf(Agree(tables[0], b)));
+  std::vector<double> sorted = r;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_LT(sorted.front() + 0.02, sorted.back()) << "the phases must matter for this test";
+  const double threshold = (sorted[31] + sorted[32]) / 2;
+  const double share = std::count_if(r.begin(), r.end(), [&](double x) { return x > threshold; }) / 64.0;
+  std::vector<long> wrong;
+  const long trials = 4000;
+  const std::vector<long> d = Detected(tables, waves, -60, 140, 2, threshold, trials, &wrong);
+  const Estimate high = EstimateOf(d[1], trials);
+  // The phase grid's share is itself a 64-point estimate: within 3/64 of it.
+  EXPECT_NEAR(high.p, share, 3.0 / 64) << "threshold " << threshold;
+  // At -60 dB the tone is lost in the noise: detections are false alarms,
+  // exp(-512 theta^2 / 2) of the trials.
+  const Estimate low = EstimateOf(d[0], trials);
+  const double pfa = std::exp(-512 * threshold * threshold / 2);
+  EXPECT_LE(low.low, pfa);
+  EXPECT_GE(low.high, pfa);
+}
+
+TEST(Detection, OnePassOverTheSamplesCountsWhatEachSnrsBitsGive) {
+  // The same trials drawn again (the noise, then each table's phase) and
+  // every SNR's bits made one by one, b_k = A (y_k - offset) + z_k > 0:
+  // the same detections, but for a sample that lies within float rounding
+  // of turning.
+  const std::vector<PackedTable> tables = TablesOf(0.0001, 1490, 1510, 10);
+  const std::vector<Wave> waves = WavesOf(0.0001, 1490, 1510, 10);
+  const double threshold = 0.3, offset = 0.1;
+  const int snrs = 7;
+  const long trials = 300;
+  DetectionSetup s;
+  s.tables = tables.data();
+  s.count = 3;
+  s.waves = waves.data();
+  s.snrFrom = -12;
+  s.snrStep = 1.5;
+  s.snrCount = snrs;
+  s.offset = offset;
+  s.threshold = threshold;
+  s.trials = trials;
+  std::vector<long> fast(3 * snrs), wrong(snrs);
+  NoiseSource n;
+  SeedNoise(n, 99);
+  SimulateDetection(s, n, fast.data(), wrong.data());
+  std::vector<long> direct(3 * snrs, 0);
+  SeedNoise(n, 99);
+  for (long trial = 0; trial < trials; ++trial) {
+    double z[HalfSamples];
+    for (double& x : z) x = static_cast<float>(NextGaussian(n));
+    for (int i = 0; i < 3; ++i) {
+      const double p = 6.283185307179586 * NextUniform(n);
+      for (int j = 0; j < snrs; ++j) {
+        const double a = AmplitudeOf(SnrAt(s, j));
+        PackedBits bits = {};
+        for (int k = 0; k < HalfSamples; ++k) {
+          const double y = std::cos(p) * waves[i].sine[k] + std::sin(p) * waves[i].cosine[k];
+          if (a * (y - offset) + z[k] > 0) bits[k / 64] |= std::uint64_t{1} << (63 - k % 64);
+        }
+        direct[i * snrs + j] += ResponseOf(Agree(tables[i], bits)) > threshold;
+      }
+    }
+  }
+  for (int c = 0; c < 3 * snrs; ++c) EXPECT_NEAR(fast[c], direct[c], 2) << "table " << c / snrs << " SNR " << c % snrs;
+  EXPECT_GT(fast[snrs - 1], fast[0]);
+}
+
+TEST(Detection, TablesSixHertzApartInNoise) {
+  // An independent simulation (white noise, tone on a table, step 6):
+  // detection probability at theta = 0.164 about 0.25 at -15 dB, 0.92 at
+  // -10 dB, 1 from -5 dB; without noise the strongest table is another
+  // table in about 1.3% of the phases.
+  const std::vector<PackedTable> tables = TablesOf(0.0001, 1480, 1546, 6);
+  const std::vector<Wave> waves = WavesOf(0.0001, 1480, 1546, 6);
+  std::vector<long> wrong;
+  const long trials = 3000;
+  const std::vector<long> d = Detected(tables, waves, -15, 5, 3, 0.164, trials, &wrong);
+  const long middle = 6;  // 1516 Hz
+  EXPECT_NEAR(EstimateOf(d[middle * 3 + 0], trials).p, 0.25, 0.05);
+  EXPECT_NEAR(EstimateOf(d[middle * 3 + 1], trials).p, 0.92, 0.03);
+  EXPECT_GE(EstimateOf(d[middle * 3 + 2], trials).p, 0.995);
+  const std::vector<long> quiet = Detected(tables, waves, 100, 1, 1, 0.164, trials, &wrong);
+  EXPECT_NEAR(EstimateOf(wrong[0], trials).p, 0.013, 0.008);
+}
+
+struct TwoTones {
+  std::vector<PackedTable> tables;
+  std::vector<Wave> waves;
+  Wave second;
+  std::vector<ResponseCounts> single, both, seconds;
+  TwoToneSetup s;
+  TwoTones(int beg, int end, int step, double secondHz, double twistFrom, double twistStep, int twists) {
+    tables = TablesOf(0.0001, beg, end, step);
+    waves = WavesOf(0.0001, beg, end, step);
+    const Times times(0.0001);
+    MakeWave(times.t, secondHz, second);
+    s.tables = tables.data();
+    s.count = static_cast<long>(tables.size());
+    s.waves = waves.data();
+    s.second = &second;
+    for (long i = 0; i < s.count; ++i) {
+      if (beg + i * step == secondHz) s.secondTable = i;
+    }
+    s.twistFrom = twistFrom;
+    s.twistStep = twistStep;
+    s.twistCount = twists;
+    s.trials = 2000;
+    single.resize(s.count);
+    both.resize(s.count * twists);
+    seconds.resize(s.count * twists);
+    NoiseSource n;
+    SeedNoise(n, 5);
+    SimulateTwoTone(s, n, single.data(), both.data(), seconds.data());
+  }
+};
+
+TEST(TwoTone, TheLimiterSuppressesTheWeakerToneBySixDecibels) {
+  // Hard-limiting a strong tone with a weak one halves the weak one's share
+  // of the output against its share of the input (6 dB): the table's
+  // response to its weak tone is about half its single-tone response scaled
+  // by the weak tone's level.
+  TwoTones t(1477, 1477, 1, 852, 10, 2, 3);
+  const double alone = QuantileOf(t.single[0], 0.5);
+  for (int j = 0; j < 3; ++j) {
+    const double twist = TwistAt(t.s, j);
+    const double suppression = 20 * std::log10(alone * std::pow(10, -twist / 20) / QuantileOf(t.both[j], 0.5));
+    EXPECT_NEAR(suppression, 6, 1) << "twist " << twist << " dB";
+  }
+}
+
+TEST(TwoTone, AtEqualLevelsEachTonesTableAnswersLessThanToItsToneAlone) {
+  // Row 852 Hz and column 1477 Hz at equal levels: an independent
+  // simulation gives the 1477 Hz table a median of 0.52; each table stays
+  // below its single-tone response.
+  TwoTones t(852, 1477, 625, 852, 0, 1, 1);
+  ASSERT_EQ(t.s.secondTable, 0);
+  const double column = QuantileOf(t.both[1], 0.5), row = QuantileOf(t.seconds[1], 0.5);
+  EXPECT_NEAR(column, 0.52, 0.02);
+  EXPECT_LT(column, QuantileOf(t.single[1], 0.5) - 0.1);
+  EXPECT_LT(row, QuantileOf(t.single[0], 0.5) - 0.1);
+  // At 8 dB weaker the column tone's median is near the threshold of 1e-3
+  // (0.166 in that simulation).
+  TwoTones weaker(1477, 1477, 1, 852, 8, 1, 1);
+  EXPECT_NEAR(QuantileOf(weaker.both[0], 0.5), 0.166, 0.01);
+}
+
+LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectMs) {
+  const std::vector<PackedTable> tables = TablesOf(0.0001, beg, end, step);
+  std::vector<double> hz;
+  for (int f = beg; f <= end; f += step) hz.push_back(f);
+  static const double nominal = 1477;
+  LimitsSetup s;
+  s.tables = tables.data();
+  s.tableHz = hz.data();
+  s.count = static_cast<long>(tables.size());
+  s.nominal = &nominal;
+  s.nominalCount = 1;
+  s.period = 0.0001;
+  s.acceptMs = acceptMs;
+  s.rejectMs = rejectMs;
+  s.floor = RayleighThreshold(1e-3);
+  s.trials = 400;
+  NoiseSource n;
+  SeedNoise(n, 3);
+  return CheckLimits(s, n);
+}
+
+TEST(ReceiverLimits, OneTableFailsTheAcceptBandTablesTenHertzApartMeetIt) {
+  // Accept within +-1.5 % of 1477 Hz, reject beyond +-3.5 %, no noise. One
+  // table at 0.0001 s answers nothing at the band's lower edge (0.000 at
+  // 1457.4 Hz in an independent simulation); a bank every 10 Hz has its
+  // worst accepted tone at 0.70 and its highest rejected one at 0.19.
+  const LimitsVerdict one = Limits(1477, 1477, 1, 40, 23);
+  EXPECT_FALSE(one.met);
+  EXPECT_LT(one.worstAccept, 0.06);
+  EXPECT_LT(one.marginDb, 0);
+  const LimitsVerdict bank = Limits(1457, 1497, 10, 40, 23);
+  EXPECT_TRUE(bank.met);
+  EXPECT_GT(bank.marginDb, 0);
+  EXPECT_GT(bank.threshold, bank.highestReject);
+  EXPECT_LE(bank.threshold, bank.worstAccept);
+  // Tones of the whole window, none too short: the frequencies alone.
+  const LimitsVerdict band = Limits(1457, 1497, 10, 1000, 0);
+  EXPECT_NEAR(band.worstAccept, 0.70, 0.02);
+  EXPECT_NEAR(band.highestReject, 0.19, 0.02);
+}
+
+}  // namespace
