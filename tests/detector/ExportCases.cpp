@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     firstTable[i] = static_cast<int>(packed.size());
     for (unsigned freq = s.beg; freq <= s.end; freq += s.step) {
       masks.emplace_back();
-      CreateMaskAt(static_cast<std::uint16_t>(freq), s.period, masks.back().bytes);
+      CreateMask(static_cast<std::uint16_t>(freq), s.period, masks.back().bytes);
       packed.emplace_back();
       PackTable(masks.back().bytes, packed.back());
     }
