@@ -1,5 +1,5 @@
-/* The keypad's two tone groups, each a tonetab set at 8 kHz (keypad_sets.c,
- * written by KeypadSets.cmake from the sets' tables). */
+/* The keypad's two tone groups, each a tonetab set at 8 kHz (keypad_rows and
+ * keypad_columns, KeypadSets.cmake) read through its index (keypad_sets.c). */
 #ifndef KEYPAD_SETS_H
 #define KEYPAD_SETS_H
 

@@ -68,11 +68,12 @@ extern "C" {
 #endif
 #define KEYPAD_TABLES_MAX 40u
 
-/* One tone group: its set's tables in frequency order (borrowed), their
- * frequencies, and the group's four tones. */
+/* One tone group: its set's tables in frequency order (borrowed: the set's
+ * index, <SET>_tables), their frequencies (<SET>_freqs), and the group's
+ * four tones. */
 typedef struct keypad_group {
   const unsigned char *const *tables;
-  const uint16_t *freqs;
+  const unsigned short *freqs;
   size_t count; /* at most KEYPAD_TABLES_MAX */
   uint16_t tones[4];
 } keypad_group;

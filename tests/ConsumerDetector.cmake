@@ -1,0 +1,23 @@
+# The host firmware of tests/consumer/detector, which links one set alone:
+# it builds (the set brought the detector), and the bank over the set's
+# index names each table as the strongest for its own sine bits.
+#   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DGENERATOR_EXE=<tonetab-generate>
+#         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P ConsumerDetector.cmake
+cmake_minimum_required(VERSION 3.21)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptChecks.cmake)
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/consumer/detector" -B "${WORK}" ${generator_args}
+                        "-DTONETAB_SOURCE=${SOURCE}" "-DTONETAB_GENERATOR=${GENERATOR_EXE}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc EQUAL 0)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}" -j 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+endif()
+check("rc EQUAL 0" "the firmware with one set builds: ${out}")
+if(rc EQUAL 0)
+  execute_process(COMMAND "${WORK}/fw" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REGEX MATCHALL "[0-9]+ Hz: strongest [0-9]+ Hz[^\n]*passes" lines "${out}")
+  list(LENGTH lines n)
+  check("rc EQUAL 0 AND n EQUAL 6" "the bank over the index names each of the 6 tables for its own bits (status ${rc}):\n${out}")
+endif()
+end_checks()
+file(REMOVE_RECURSE "${WORK}")
