@@ -4,6 +4,7 @@
 // another, so the sum wraps around the turn by itself; b_k = 1 exactly when
 // that sum lies in (0, 1/2), where the sine is positive.
 #include "response/DetectorSteps.h"
+#include "response/Energy.h"
 
 #include <cmath>
 
@@ -14,17 +15,6 @@
 #endif
 
 namespace {
-
-TONETAB_INLINE int Popcount(std::uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_popcountll(x);
-#else
-  x = x - ((x >> 1) & 0x5555555555555555u);
-  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<int>((x * 0x0101010101010101u) >> 56);
-#endif
-}
 
 std::uint64_t WordOf(const std::uint8_t* bytes) {
   std::uint64_t w = 0;
@@ -39,8 +29,8 @@ TONETAB_INLINE ResponsePoint RespondBody(const PackedTable& table, const PackedB
   for (int j = 0; j < phases; ++j) {
     int sineDiffer = 0, cosineDiffer = 0;
     for (int w = 0; w < PackedWords; ++w) {
-      sineDiffer += Popcount(bits[j][w] ^ table.sine[w]);
-      cosineDiffer += Popcount(bits[j][w] ^ table.cosine[w]);
+      sineDiffer += PopcountOf(bits[j][w] ^ table.sine[w]);
+      cosineDiffer += PopcountOf(bits[j][w] ^ table.cosine[w]);
     }
     const double r = ResponseOf({HalfSamples - 2 * sineDiffer, HalfSamples - 2 * cosineDiffer});
     sum += r;
@@ -105,8 +95,8 @@ void InputBits(const double (&t)[HalfSamples], double g, int phases, PackedBits*
 Agreement Agree(const PackedTable& table, const PackedBits& input) {
   int sineDiffer = 0, cosineDiffer = 0;
   for (int w = 0; w < PackedWords; ++w) {
-    sineDiffer += Popcount(input[w] ^ table.sine[w]);
-    cosineDiffer += Popcount(input[w] ^ table.cosine[w]);
+    sineDiffer += PopcountOf(input[w] ^ table.sine[w]);
+    cosineDiffer += PopcountOf(input[w] ^ table.cosine[w]);
   }
   return {HalfSamples - 2 * sineDiffer, HalfSamples - 2 * cosineDiffer};
 }
