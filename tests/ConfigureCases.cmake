@@ -147,11 +147,14 @@ set(label1024 "${label1022}\\n")
 set(label1025 "${label1022}x\\n")
 string(REPEAT "Ж" 500 label1000cyr)
 
-# Through a real configure: a refused setting, a warning, a refused flag.
+# Through a real configure: a refused setting, a warning, refused flags
+# (among them those of the build type, spelt in any case).
 real_configures(ON)
 refused(TONETAB_BEG_FREQ "abc" -DTONETAB_BEG_FREQ=abc)
 accepted(WARN -DTONETAB_END_FREQ=5000)
 refused_with("tonetab: -Ofast is refused" "-DCMAKE_CXX_FLAGS=-g -Ofast")
+refused_with("tonetab: -fno-signed-zeros is refused" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -fno-signed-zeros"
+             -DCMAKE_BUILD_TYPE=release)
 real_configures(OFF)
 
 refused(TONETAB_BEG_FREQ "1.5" -DTONETAB_BEG_FREQ=1.5)
