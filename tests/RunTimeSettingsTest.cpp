@@ -25,19 +25,6 @@ RunResult Generate(const fs::path& dir, const std::vector<std::string>& args) {
 
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
 
-// The text of a table after its first `skip` lines.
-std::string After(const std::string& table, int skip) {
-  size_t at = 0;
-  for (int i = 0; i < skip; ++i) at = table.find("\r\n", at) + 2;
-  return table.substr(at);
-}
-
-// Line n (from 1) of a table, without its CR LF.
-std::string Line(const std::string& table, int n) {
-  const std::string rest = After(table, n - 1);
-  return rest.substr(0, rest.find("\r\n"));
-}
-
 // The 128 data lines of frq Hz sampled every period seconds, as this
 // library writes them.
 std::string DataLines(std::uint16_t frq, double period) {
@@ -47,7 +34,7 @@ std::string DataLines(std::uint16_t frq, double period) {
   int written = 0;
   ConsoleOf([&] { written = CreateFile((dir / "expected.asm").c_str(), mask) && FinishTables(); });
   EXPECT_EQ(written, 1);
-  return After(ReadFile(dir / "expected.asm"), 2);
+  return TableAfter(ReadFile(dir / "expected.asm"), 2);
 }
 
 // Which tables a sweep writes, and what it reports.
@@ -107,8 +94,8 @@ TEST(RunTimeSettings, Periods) {
               0);
     for (unsigned f = c.beg; f <= c.end; ++f) {
       const std::string table = ReadFile(dir / (std::to_string(f) + ".asm"));
-      EXPECT_EQ(Line(table, 2), PeriodHead + c.digits + PeriodTail) << f;
-      EXPECT_EQ(After(table, 2), DataLines(static_cast<std::uint16_t>(f), c.period)) << f;
+      EXPECT_EQ(TableLine(table, 2), PeriodHead + c.digits + PeriodTail) << f;
+      EXPECT_EQ(TableAfter(table, 2), DataLines(static_cast<std::uint16_t>(f), c.period)) << f;
     }
   }
 }
@@ -140,7 +127,7 @@ TEST(RunTimeSettings, Labels) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     ASSERT_EQ(Generate(dir.path(), {"--beg-freq=1480", "--end-freq=1480", "--label=" + c.label}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "1480.asm"), c.expected + After(Golden1480(), 1));
+    EXPECT_EQ(ReadFile(dir / "1480.asm"), c.expected + TableAfter(Golden1480(), 1));
   }
   EXPECT_EQ(cases[2].expected.size(), 1024u);
 }

@@ -16,19 +16,6 @@ std::string Exe(const std::string& variant) { return VariantExe(variant); }
 
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
 
-// The text of a table after its first `skip` lines.
-std::string After(const std::string& table, int skip) {
-  size_t at = 0;
-  for (int i = 0; i < skip; ++i) at = table.find("\r\n", at) + 2;
-  return table.substr(at);
-}
-
-// Line n (from 1) of a table, without its CR LF.
-std::string Line(const std::string& table, int n) {
-  const std::string rest = After(table, n - 1);
-  return rest.substr(0, rest.find("\r\n"));
-}
-
 TEST(Variants, BeginAboveEnd) {
   TempDir dir;
   const RunResult run = RunTool(dir.path(), Exe("BeginAboveEnd"));
@@ -75,7 +62,7 @@ TEST(Variants, AllSettings) {
     // The label in code page 866, then the period line of 125 microseconds.
     EXPECT_EQ(table.substr(0, table.find(PeriodHead)),
               "; \"tone\" \x92\xA0\xA1\xAB\xA8\xE6\xA0 \xF1\xB0 C:\\tables\r\nF_1477:\r\n");
-    EXPECT_EQ(Line(table, 3), PeriodHead + "125" + PeriodTail);
+    EXPECT_EQ(TableLine(table, 3), PeriodHead + "125" + PeriodTail);
   }
 }
 
