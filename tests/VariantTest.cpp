@@ -28,9 +28,11 @@ TEST(Variants, BeginAboveEnd) {
 // does byte for byte what the generator does with them on its command line,
 // and that is what these settings mean.
 TEST(Variants, AllSettings) {
+  const std::string LargestPeriod =
+      "9.99999999999999985481252355961088361504800820607985385156781456515834793160889106984758935552E92";
   // t "q" \ б_  ("б" in UTF-8, as the setting holds it)
   const std::string prefix = "t \"q\" \\ \xD0\xB1_";
-  const std::vector<std::string> args = {"--beg-freq=1000", "--end-freq=1012", "--step=5", "--diskret=1.25E-4",
+  const std::vector<std::string> args = {"--beg-freq=1000", "--end-freq=1012", "--step=5", "--diskret=" + LargestPeriod,
                                          "--start-path=" + prefix,
                                          "--label=; \"tone\" \xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0 "
                                          "\xD1\x91\xE2\x96\x91 C:\\tables\\nF_1477:\\n",
@@ -59,10 +61,13 @@ TEST(Variants, AllSettings) {
     // "О.К." in UTF-8.
     EXPECT_EQ(byBuild.console.substr(byBuild.console.size() - 8), "\xD0\x9E.\xD0\x9A.\r\n");
     const std::string table = ReadFile(built / (prefix + "1000.asm"));
-    // The label in code page 866, then the period line of 125 microseconds.
+    // The label in code page 866, then the period line: the largest double
+    // below 1e93 s, in microseconds.
     EXPECT_EQ(table.substr(0, table.find(PeriodHead)),
               "; \"tone\" \x92\xA0\xA1\xAB\xA8\xE6\xA0 \xF1\xB0 C:\\tables\r\nF_1477:\r\n");
-    EXPECT_EQ(TableLine(table, 3), PeriodHead + "125" + PeriodTail);
+    EXPECT_EQ(TableLine(table, 3),
+              PeriodHead + "999999999999999927585207737302990649719308316264031458521789123695552773432097103028194115584000000" +
+                  PeriodTail);
   }
 }
 
