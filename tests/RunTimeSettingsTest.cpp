@@ -17,10 +17,11 @@
 
 namespace {
 
-// The generator in dir with args, the period 0.0001 s unless they give one
-// (whatever this build's own is: the last of an option's values counts).
+// The generator in dir with args, the period 0.0001 s and the console in
+// code page 866 unless they say otherwise (the last of an option's values
+// counts), whatever the generator's own defaults.
 RunResult Generate(const fs::path& dir, const std::vector<std::string>& args) {
-  return RunTool(dir, TONETAB_GENERATOR_EXE, "", "", " --diskret=0.0001" + ShellWords(args));
+  return RunTool(dir, TONETAB_GENERATOR_EXE, "", "", " --diskret=0.0001 --console-encoding=cp866" + ShellWords(args));
 }
 
 std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
@@ -180,7 +181,8 @@ TEST(RunTimeSettings, Utf8Console) {
 
 // Unnamed files: nothing to remove, but the process still ends by the signal.
 TEST(RunTimeSettings, LongSweepStoppedBySignals) {
-  StopByEverySignal({TONETAB_GENERATOR_EXE, "--beg-freq=1", "--end-freq=30000", "--diskret=0.0001"});
+  StopByEverySignal(
+      {TONETAB_GENERATOR_EXE, "--beg-freq=1", "--end-freq=30000", "--diskret=0.0001", "--console-encoding=cp866"});
 }
 
 }  // namespace
