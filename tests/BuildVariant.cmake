@@ -1,7 +1,7 @@
 # Builds tonetab from the same sources with the settings of one file (an
 # initial cache of TONETAB_* values), the way a user's build does.
 #   cmake -DSOURCE=<tree> -DBINARY=<dir> -DSETTINGS=<file> -DBUILD_TYPE=...
-#         [-DCXX=... -DCC=... -DCXXFLAGS=... -DCFLAGS=... -DLDFLAGS=...]
+#         [-DCXX=... -DCXXFLAGS=... -DLDFLAGS=...]
 #         [-DTOOLCHAIN=<file>] [-DEXTRA=<-D arguments, ;-separated>]
 #         [-DREQUIRES=<program>] [-DGENERATOR=... -DMAKE_PROGRAM=...] -P BuildVariant.cmake
 # With REQUIRES (one program or a list), a missing program skips the build
@@ -37,7 +37,7 @@ endif()
 if(DEFINED TOOLCHAIN AND NOT TOOLCHAIN STREQUAL "")
   list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 else()
-  list(APPEND args "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}" "-DCMAKE_C_FLAGS=${CFLAGS}"
+  list(APPEND args "-DCMAKE_CXX_COMPILER=${CXX}"
        "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}")
 endif()
 list(APPEND args "-DCMAKE_CXX_FLAGS=${CXXFLAGS}" ${EXTRA})

@@ -1,24 +1,54 @@
-# Configures tonetab with settings that must be refused, accepted or warned
-# about, each in a build tree of its own, and fails when any case does not
-# end as its row says. The generator, given the same settings on its command
-# line, must refuse and accept exactly the same. Then the calls of
-# tonetab_add_tables() that must be refused.
-#   cmake -DSOURCE=<tree> -DWORK=<dir> -DCXX=... -DCC=... -DGENERATOR_EXE=<tonetab-generate> -P ConfigureCases.cmake
+# Checks the settings that must be refused, accepted or warned about, and
+# fails when any case does not end as its row says. Most cases go through the
+# checks alone (SettingsCase.cmake, under cmake -P); those between
+# real_configures(ON) and real_configures(OFF) configure the tree itself, in a
+# build tree of their own, as a user's build would. The generator, given the
+# same settings on its command line, must refuse and accept exactly the
+# same. Then the calls of tonetab_add_tables() that must be refused, each a
+# configure of a project of its own.
+#   cmake -DSOURCE=<tree> -DWORK=<dir> -DCXX=... -DGENERATOR_EXE=<tonetab-generate>
+#         [-DGENERATOR_ARGS=<-G ...;...>] -P ConfigureCases.cmake
 
 set(failures "")
 set(case_number 0)
+set(real_configure OFF)
+macro(real_configures on)
+  set(real_configure ${on})
+endmacro()
 
-# Runs one configure with the -D arguments in ARGN; sets rc and out (stdout
-# and stderr, whitespace runs made one space, as CMake wraps its messages).
+# A fresh configure without any setting: its cache holds the defaults the
+# other cases start from.
+set(defaults_build "${WORK}/defaults")
+file(REMOVE_RECURSE "${defaults_build}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${defaults_build}" -DTONETAB_TESTS=OFF "-DCMAKE_CXX_COMPILER=${CXX}"
+          ${GENERATOR_ARGS}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the defaults do not configure:\n${out}")
+endif()
+file(STRINGS "${defaults_build}/CMakeCache.txt" defaults REGEX "^TONETAB_[A-Z_]+:[A-Z]+=")
+file(WRITE "${WORK}/defaults.txt" "")
+foreach(line IN LISTS defaults)
+  file(APPEND "${WORK}/defaults.txt" "${line}\n")
+endforeach()
+file(REMOVE_RECURSE "${defaults_build}")
+
+# Runs one case with the -D arguments in ARGN; sets rc and out (stdout and
+# stderr, whitespace runs made one space, as CMake wraps its messages).
 function(configure_case)
   math(EXPR case_number "${case_number} + 1")
   set(case_number ${case_number} PARENT_SCOPE)
   set(bin "${WORK}/case${case_number}")
   file(REMOVE_RECURSE "${bin}")
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${bin}" -DTONETAB_TESTS=OFF
-            "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_C_COMPILER=${CC}" ${GENERATOR_ARGS} ${ARGN}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(real_configure)
+    set(command "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${bin}" -DTONETAB_TESTS=OFF
+                "-DCMAKE_CXX_COMPILER=${CXX}" ${GENERATOR_ARGS} ${ARGN})
+  else()
+    set(command "${CMAKE_COMMAND}" "-DSOURCE=${SOURCE}" "-DDEFAULTS=${WORK}/defaults.txt"
+                "-DHEADER=${bin}/tonetab_settings.h" ${ARGN} -P "${CMAKE_CURRENT_LIST_DIR}/SettingsCase.cmake")
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "[ \t\r\n]+" " " out "${out}")
   file(REMOVE_RECURSE "${bin}")
   set(rc "${rc}" PARENT_SCOPE)
@@ -117,7 +147,16 @@ set(label1024 "${label1022}\\n")
 set(label1025 "${label1022}x\\n")
 string(REPEAT "Ж" 500 label1000cyr)
 
+# Through a real configure: a refused setting, a warning, refused flags
+# (among them those of the build type, spelt in any case).
+real_configures(ON)
 refused(TONETAB_BEG_FREQ "abc" -DTONETAB_BEG_FREQ=abc)
+accepted(WARN -DTONETAB_END_FREQ=5000)
+refused_with("tonetab: -Ofast is refused" "-DCMAKE_CXX_FLAGS=-g -Ofast")
+refused_with("tonetab: -fno-signed-zeros is refused" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -fno-signed-zeros"
+             -DCMAKE_BUILD_TYPE=release)
+real_configures(OFF)
+
 refused(TONETAB_BEG_FREQ "1.5" -DTONETAB_BEG_FREQ=1.5)
 refused(TONETAB_BEG_FREQ "" -DTONETAB_BEG_FREQ=)
 refused(TONETAB_END_FREQ "65536" -DTONETAB_END_FREQ=65536)

@@ -11,9 +11,11 @@
 # and the generators of both builds, where the other host has one, with
 # settings on their command lines: periods at the edges of what a double
 # holds, each form, a refused argument.
-#   cmake -DREFERENCE=<exe> -DCANDIDATE=<exe> -DCANDIDATE_BUILD=<dir> -DRUNNER=<command;args>
-#         -DWORK=<dir> [-DSITUATIONS=<some of first;again;read-only;blocked>]
+#   cmake -DREFERENCE=<exe> [-DREFERENCE_IS_GENERATOR=ON] -DCANDIDATE=<exe> -DCANDIDATE_BUILD=<dir>
+#         -DRUNNER=<command;args> -DWORK=<dir> [-DSITUATIONS=<some of first;again;read-only;blocked>]
 #         [-DNAMES_ANY_CASE=ON] -P HostCompare.cmake
+# With REFERENCE_IS_GENERATOR, REFERENCE is tonetab-generate, given as its
+# arguments every setting the candidate was built with (from its cache).
 # SITUATIONS leaves out what the other host cannot be put in (DOSBox's
 # mounted directory has no read-only attribute); NAMES_ANY_CASE compares the
 # file names without regard to case (DOS writes them in capitals).
@@ -39,6 +41,25 @@ set(ENV{WINEDEBUG} "-all")
 
 file(REMOVE_RECURSE "${WORK}/runs")
 set(failures 0)
+
+if(REFERENCE_IS_GENERATOR)
+  # The generator's command line in a script of its own (a label may hold
+  # a ";", which a CMake list cannot).
+  file(READ "${CANDIDATE_BUILD}/CMakeCache.txt" cache)
+  set(script "#!/bin/sh\nexec '${REFERENCE}'")
+  foreach(setting BEG_FREQ END_FREQ STEP DISKRET START_PATH LABEL CONSOLE_ENCODING)
+    if(NOT cache MATCHES "\nTONETAB_${setting}:[A-Z]+=([^\n]*)")
+      message(FATAL_ERROR "${CANDIDATE_BUILD}/CMakeCache.txt has no TONETAB_${setting}")
+    endif()
+    string(REPLACE "'" "'\\''" value "${CMAKE_MATCH_1}")
+    string(TOLOWER "${setting}" option)
+    string(REPLACE "_" "-" option "${option}")
+    string(APPEND script " '--${option}=${value}'")
+  endforeach()
+  file(WRITE "${WORK}/reference.sh" "${script}\n")
+  file(CHMOD "${WORK}/reference.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(REFERENCE "${WORK}/reference.sh")
+endif()
 
 # Runs <exe> (through <runner>) in <dir>; sets <prefix>_status, <prefix>_console.
 function(run_in dir prefix)

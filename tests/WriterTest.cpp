@@ -168,6 +168,17 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
        static_cast<int>(TablesPerBatch - 1)},
   };
   FixtureMask fixture;
+  // What every table of the fixture's mask holds, written alone.
+  std::string expected;
+  {
+    TempDir alone;
+    ConsoleOf([&] {
+      ASSERT_EQ(CreateFile((alone / "alone.asm").c_str(), fixture.mask, DbTables(false)), 1);
+      ASSERT_EQ(FinishTables(), 1);
+    });
+    expected = ReadFile(alone / "alone.asm");
+  }
+  ASSERT_FALSE(expected.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string consoles[2];
@@ -203,7 +214,7 @@ TEST(CreateFile, BatchesEndAsOneByOne) {
         if (c.failsAt >= 0 && i > static_cast<unsigned>(c.failsAt)) {
           EXPECT_EQ(after[durable][n], before[durable][n]) << n << " after the failing table, durable " << durable;
         } else if (c.failsAt < 0 || i < static_cast<unsigned>(c.failsAt)) {
-          EXPECT_EQ(after[durable][n].second, ReadFile(dir / n)) << n;
+          EXPECT_EQ(after[durable][n].second, expected) << n;
           EXPECT_NE(after[durable][n].first, before[durable][n].first) << n << " is not a new table";
         }
       }

@@ -170,6 +170,19 @@ inline std::string VariantExe(const std::string& variant) {
 }
 #endif
 
+// The text of a table after its first `skip` lines.
+inline std::string TableAfter(const std::string& table, int skip) {
+  std::size_t at = 0;
+  for (int i = 0; i < skip; ++i) at = table.find("\r\n", at) + 2;
+  return table.substr(at);
+}
+
+// Line n (from 1) of a table, without its CR LF.
+inline std::string TableLine(const std::string& table, int n) {
+  const std::string rest = TableAfter(table, n - 1);
+  return rest.substr(0, rest.find("\r\n"));
+}
+
 // The names in a directory.
 inline std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> names;

@@ -1,3 +1,5 @@
-# The long sweep, its tables under hidden temporary names first.
-include(${CMAKE_CURRENT_LIST_DIR}/LongSweep.cmake)
+# A sweep long enough to be interrupted (1 Hz to 30000 Hz), its tables
+# under hidden temporary names first.
+set(TONETAB_BEG_FREQ 1 CACHE STRING "")
+set(TONETAB_END_FREQ 30000 CACHE STRING "")
 set(TONETAB_NO_UNNAMED_FILES ON CACHE BOOL "")
