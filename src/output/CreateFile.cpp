@@ -40,6 +40,13 @@ struct Batch {
 };
 Batch batch;
 
+// The directory of the last durable batch begun (its first table's name):
+// where a durable batch begins in another one, the names deleted and
+// placed there before (by an earlier run, without durability perhaps) are
+// made stable first, for the same reason as after each batch.
+char batchDirName[NameSize];
+bool batchDirKnown = false;
+
 // The last table placed whose directory has not been synced since.
 char unsyncedName[NameSize];
 bool namesUnsynced = false;
@@ -147,8 +154,7 @@ std::uint8_t PlaceBatch() {
       for (std::size_t i = 0; i < n; ++i) NewTableDiscard(batch.files[i]);
       return 0;
     }
-    int error = 0;
-    stable = NewTablesSync(batch.names[0], batch.files, good, &error);
+    stable = NewTablesSync(batch.names[0], batch.files, good, nullptr);
   }
   for (std::size_t i = 0; i < n; ++i) {
     const bool written = batch.written[i] && i < stable;
@@ -162,6 +168,10 @@ std::uint8_t PlaceBatch() {
       namesUnsynced = true;
     }
   }
+  // Where the file system keeps no order among its writes, the next batch
+  // could take the inodes and blocks of the tables just deleted: their old
+  // names leave the disk first.
+  if (batch.durable && namesUnsynced && NamesStableEachBatch(unsyncedName)) return SyncNames();
   return 1;
 }
 
@@ -216,6 +226,13 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask) {
     }
     headMade = true;
   }
+  if (style.durable && batch.count == 0 && !(batchDirKnown && SameDirectory(batchDirName, fName))) {
+    std::memcpy(batchDirName, fName, sizeof batchDirName);
+    batchDirKnown = true;
+    // A disk that fails here fails the batch's own flush as well.
+    if (NamesStableEachBatch(fName)) SyncDirectory(fName);
+  }
+
   char table[TableSize];
   const std::size_t tableLen = FormatTable(style.format, head, headLen, mask, table);
   if (style.keepUnchanged) {

@@ -14,8 +14,9 @@
 // tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
 // the states are taken while the file system is written out after the run
 // (sync -f), and what they hold is printed and checked against what that
-// mode may leave (whole tables of either run, empty files, and on ext4 with
-// a journal files of NUL bytes).
+// mode may leave: on file systems that log their metadata in order, whole
+// tables of either run and empty files (and on ext4 with a journal files of
+// NUL bytes); without a journal, anything.
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,16 @@ struct FileSystem {
   bool fsck;               // e2fsck -fy before a copy is mounted
   const char* copyOptions; // mounting a copy beside the original
   bool nulBytesAllowed;    // without durability, files of NUL bytes measured here
+  bool ordered;            // metadata logged in order: without durability, nothing but
+                           // whole tables, empty files (and NUL bytes where allowed)
 };
 
 const FileSystem fileSystems[] = {
-    {"ext4", "ext4", "mkfs.ext4 -q -F", true, "", true},
-    {"ext4 without a journal", "ext4", "mkfs.ext4 -q -F -O ^has_journal", true, "", false},
-    {"ext2", "ext2", "mkfs.ext2 -q -F", true, "", false},
-    {"xfs", "xfs", "mkfs.xfs -q -f", false, "nouuid", false},
-    {"btrfs", "btrfs", "mkfs.btrfs -q -f", false, "", false},
+    {"ext4", "ext4", "mkfs.ext4 -q -F", true, "", true, true},
+    {"ext4 without a journal", "ext4", "mkfs.ext4 -q -F -O ^has_journal", true, "", false, false},
+    {"ext2", "ext2", "mkfs.ext2 -q -F", true, "", false, false},
+    {"xfs", "xfs", "mkfs.xfs -q -f", false, "nouuid", false, true},
+    {"btrfs", "btrfs", "mkfs.btrfs -q -f", false, "", false, true},
 };
 
 void PrintTo(const FileSystem& fileSystem, std::ostream* out) { *out << fileSystem.name; }
@@ -295,18 +298,23 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
         state = Examine(work / "copy" / "out", fresh, earlier);
       }
       fs::remove(copies[i]);
-      const bool bad = !state.bad.empty() || (durable && (state.empty != 0 || state.nul != 0)) ||
-                       (state.nul != 0 && !fileSystem.nulBytesAllowed);
-      badStates += bad ? 1 : 0;
-      EXPECT_TRUE(state.bad.empty()) << state.bad.front() << "; " << state.Summary();
+      badStates += !state.bad.empty() || state.empty + state.nul != 0 ? 1 : 0;
       EXPECT_TRUE(state.others.empty()) << "left: " << state.others.front();
-      if (durable) EXPECT_EQ(state.empty + state.nul, 0u) << state.Summary();
-      if (state.nul != 0) EXPECT_TRUE(fileSystem.nulBytesAllowed) << state.Summary();
+      if (durable) {
+        EXPECT_TRUE(state.bad.empty()) << state.bad.front() << "; " << state.Summary();
+        EXPECT_EQ(state.empty + state.nul, 0u) << state.Summary();
+      } else if (fileSystem.ordered) {
+        // What a run without durability may leave, as the documentation says.
+        EXPECT_TRUE(state.bad.empty()) << state.bad.front() << "; " << state.Summary();
+        if (!fileSystem.nulBytesAllowed) EXPECT_EQ(state.nul, 0u) << state.Summary();
+      }
+      // (Without a journal and without durability any bytes may be left.)
       if (last && (durable || status == 0)) EXPECT_EQ(state.fresh, tables) << state.Summary();
       std::cout << fileSystem.name << ", " << mode << ", state " << i << (last ? " (after the run)" : "") << ": "
                 << state.Summary() << (state.bad.empty() ? "" : "; e.g. " + state.bad.front()) << std::endl;
     }
-    std::cout << fileSystem.name << ", " << mode << ": " << badStates << " of " << copies.size() << " states bad"
+    std::cout << fileSystem.name << ", " << mode << ": " << badStates << " of " << copies.size()
+              << " states with a name not its own table (or empty, or NUL bytes)"
               << std::endl;
   }
 }
