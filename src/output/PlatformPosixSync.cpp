@@ -31,6 +31,9 @@ std::size_t SyncEach(NewTable* tables, std::size_t n, int* error) {
 enum class Stability {
   Nothing,    // nothing stays after a power cut anyway (tmpfs, ramfs)
   OneCommit,  // metadata logged in order: wait for each file's data, then one log commit
+  FullCommit, // the same, the commit a whole one of the file system (ext4 with a
+              // journal: a flush of one file there may commit only that file's
+              // own changes, with fast_commit)
   EachFile,   // a flush per file, and the whole file system written out for
               // the names (anything not known to be one of the above)
 };
@@ -74,7 +77,7 @@ Stability StabilityOf(int fd) {
         knownDev = st.st_dev;
         knownJournal = Ext4HasJournal(st.st_dev);
       }
-      return knownJournal ? Stability::OneCommit : Stability::EachFile;
+      return knownJournal ? Stability::FullCommit : Stability::EachFile;
     }
     default:
       return Stability::EachFile;
@@ -82,11 +85,19 @@ Stability StabilityOf(int fd) {
 }
 
 // Commits the file system's log up to now: whatever it logged before (the
-// sizes and blocks of the files just written out) becomes stable with it. A
-// new inode is logged now, so a flush of it commits everything before it.
-int CommitLog(const char* name) {
+// sizes and blocks of the files just written out) becomes stable with it. On
+// xfs a new inode is logged now, so a flush of it commits everything before
+// it; ext4 commits in full when the file system is written out (syncfs).
+int CommitLog(const char* name, Stability how) {
   char dir[NameSize];
   posix::DirectoryOf(name, dir);
+  if (how == Stability::FullCommit) {
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int err = syncfs(fd) == 0 ? 0 : errno;
+    close(fd);
+    return err;
+  }
   const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   const int err = fsync(fd) == 0 ? 0 : errno;
@@ -118,7 +129,7 @@ std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int
   if (how == Stability::Nothing) return n;
   // Every writeout starts at once; the waits below overlap them.
   for (std::size_t i = 0; i < n; ++i) sync_file_range(tables[i].fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  if (how == Stability::OneCommit) {
+  if (how == Stability::OneCommit || how == Stability::FullCommit) {
     std::size_t written = 0;
     int err = 0;
     for (; written < n && err == 0; ++written) {
@@ -129,7 +140,7 @@ std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int
     if (err != 0) --written;
     // (ENOSYS, EINVAL: no such call here; the flushes below instead.)
     if (err != ENOSYS && err != EINVAL) {
-      int commitError = written > 0 ? CommitLog(name) : 0;
+      int commitError = written > 0 ? CommitLog(name, how) : 0;
       // Without an unnamed file to commit with, a flush per file.
       if (commitError == EOPNOTSUPP || commitError == EISDIR || commitError == EINVAL) {
         const std::size_t flushed = SyncEach(tables, written, &commitError);
@@ -172,12 +183,17 @@ int SyncDirectory(const char* name) {
   posix::DirectoryOf(name, dir);
   const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = fsync(fd) == 0 ? 0 : errno;
 #if defined(__linux__)
   // Where the file system does not log its metadata in order, a flush of the
   // directory does not carry what the new names rest on (the tables' link
   // counts, the allocation bitmaps): the whole file system is written out.
-  if (err == 0 && StabilityOf(fd) == Stability::EachFile && syncfs(fd) != 0) err = errno;
+  // On ext4 with a journal that alone commits the names in full (a flush of
+  // the directory could commit only the directory, with fast_commit).
+  const Stability how = StabilityOf(fd);
+  int err = how == Stability::FullCommit || fsync(fd) == 0 ? 0 : errno;
+  if (err == 0 && (how == Stability::EachFile || how == Stability::FullCommit) && syncfs(fd) != 0) err = errno;
+#else
+  const int err = fsync(fd) == 0 ? 0 : errno;
 #endif
   close(fd);
   return err;

@@ -8,8 +8,8 @@
 // be its own frequency's table of the earlier run or of the new one, or be
 // absent; after a run that ended with status 0, every new table.
 //
-// A run over an earlier run with other settings, on ext4, ext4 without a
-// journal, ext2, xfs and btrfs (where the kernel has it): a few states of
+// A run over an earlier run with other settings, on ext4 (also with
+// fast_commit), ext4 without a journal, ext2, xfs and btrfs (where the kernel has it): a few states of
 // 4,000 tables by default; TONETAB_CRASH_LARGE=1 takes 30 states of 20,000
 // tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
 // the states are taken while the file system is written out after the run
@@ -76,6 +76,7 @@ struct FileSystem {
 
 const FileSystem fileSystems[] = {
     {"ext4", "ext4", "mkfs.ext4 -q -F", true, "", true, true},
+    {"ext4 with fast_commit", "ext4", "mkfs.ext4 -q -F -O fast_commit", true, "", true, true},
     {"ext4 without a journal", "ext4", "mkfs.ext4 -q -F -O ^has_journal", true, "", false, false},
     {"ext2", "ext2", "mkfs.ext2 -q -F", true, "", false, false},
     {"xfs", "xfs", "mkfs.xfs -q -f", false, "nouuid", false, true},
@@ -285,10 +286,22 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
     }
     ASSERT_FALSE(copies.empty()) << ReadFile(log);
     fs::remove(image);
-    unsigned badStates = 0;
+    unsigned badStates = 0, unmountable = 0;
     for (std::size_t i = 0; i < copies.size(); ++i) {
       const bool last = i + 1 == copies.size();
       SCOPED_TRACE("state " + std::to_string(i) + (last ? ", after the run" : ""));
+      if (fileSystem.fsck) {
+        // Whether the kernel mounts the state as it is, before any e2fsck
+        // (on a copy of the copy), for the record.
+        const fs::path probe = host / "probe.img";
+        bool mounts = false;
+        if (Sh("cp --reflink=always '" + copies[i].string() + "' '" + probe.string() + "'", log) == 0) {
+          Mount asIs(LoopOf(probe), work / "probe", log);
+          mounts = asIs.ok();
+        }
+        fs::remove(probe);
+        if (!mounts) ++unmountable;
+      }
       // e2fsck: 0 clean, 1 and 2 repaired, 4 and above not repaired.
       if (fileSystem.fsck) ASSERT_LT(Sh("e2fsck -fy '" + copies[i].string() + "'", log), 4) << ReadFile(log);
       State state;
@@ -315,6 +328,7 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
     }
     std::cout << fileSystem.name << ", " << mode << ": " << badStates << " of " << copies.size()
               << " states with a name not its own table (or empty, or NUL bytes)"
+              << (fileSystem.fsck ? "; " + std::to_string(unmountable) + " the kernel did not mount before e2fsck" : "")
               << std::endl;
   }
 }
@@ -323,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(ReflinkCopies, Snapshot, testing::ValuesIn(fileSystems)
                          [](const testing::TestParamInfo<FileSystem>& info) {
                            const std::string name = info.param.name;
                            return name == "ext4"                     ? std::string("Ext4")
+                                  : name == "ext4 with fast_commit"  ? std::string("Ext4FastCommit")
                                   : name == "ext4 without a journal" ? std::string("Ext4WithoutJournal")
                                   : name == "ext2"                   ? std::string("Ext2")
                                   : name == "xfs"                    ? std::string("Xfs")
