@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>  // renameat2
 #include <cstring>
 #include <ctime>
 
