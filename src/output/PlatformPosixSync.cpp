@@ -169,7 +169,8 @@ bool NamesStableEachBatch(const char* name) {
   posix::DirectoryOf(name, dir);
   const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
-  const bool each = StabilityOf(fd) == Stability::EachFile;
+  const Stability how = StabilityOf(fd);
+  const bool each = how == Stability::EachFile || how == Stability::FullCommit;
   close(fd);
   return each;
 #else
