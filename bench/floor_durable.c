@@ -11,7 +11,8 @@
  *           is flushed;
  *   full    ext4 with a journal: the same, the commit a whole one (syncfs;
  *           a flush of one file may commit only that file there, with
- *           fast_commit), and syncfs again at the end for the names;
+ *           fast_commit), and once a batch is named syncfs again, before
+ *           the next batch writes (and before the first);
  *   each    elsewhere: the writeouts started, then fdatasync per table;
  *           once a batch is named, the directory is flushed and the file
  *           system written out (syncfs), which also carries the tables' link
@@ -39,10 +40,11 @@
 
 enum { Batch = 256 };
 
-/* The directory flushed and the file system written out. */
-static int SyncNames(void) {
+/* The names made stable: the file system written out, after a flush of the
+ * directory unless full (ext4 commits it with the rest). */
+static int SyncNames(int full) {
   const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0 || fsync(dir) != 0 || syncfs(dir) != 0) return -1;
+  if (dir < 0 || (!full && fsync(dir) != 0) || syncfs(dir) != 0) return -1;
   return close(dir);
 }
 
@@ -63,7 +65,7 @@ int main(int argc, char **argv) {
   char name[32];
   int lastWasFree = 1;
   struct stat st;
-  if (each && SyncNames() != 0) return 5;
+  if ((each || full) && SyncNames(full) != 0) return 5;
   for (long first = beg; first <= end; first += Batch * step) {
     int n = 0;
     for (long f = first; f <= end && n < Batch; f += step, ++n) {
@@ -99,11 +101,11 @@ int main(int argc, char **argv) {
       lastWasFree = !existed;
       if (close(fds[i]) != 0) return 5;
     }
-    if (each && SyncNames() != 0) return 5;
+    if ((each || full) && SyncNames(full) != 0) return 5;
   }
-  if (commit) {
+  if (commit && !full) {
     const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || (full ? syncfs(dir) : fsync(dir)) != 0) return 5;
+    if (dir < 0 || fsync(dir) != 0) return 5;
     close(dir);
   }
   return 0;
