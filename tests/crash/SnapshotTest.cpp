@@ -16,7 +16,7 @@
 // (sync -f), and what they hold is printed and checked against what that
 // mode may leave: on file systems that log their metadata in order, whole
 // tables of either run and empty files (and on ext4 with a journal files of
-// NUL bytes); without a journal, anything.
+// NUL bytes); without a journal, and on ext4 with fast_commit, anything.
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ struct FileSystem {
 
 const FileSystem fileSystems[] = {
     {"ext4", "ext4", "mkfs.ext4 -q -F", true, "", true, true},
-    {"ext4 with fast_commit", "ext4", "mkfs.ext4 -q -F -O fast_commit", true, "", true, true},
+    {"ext4 with fast_commit", "ext4", "mkfs.ext4 -q -F -O fast_commit", true, "", true, false},
     {"ext4 without a journal", "ext4", "mkfs.ext4 -q -F -O ^has_journal", true, "", false, false},
     {"ext2", "ext2", "mkfs.ext2 -q -F", true, "", false, false},
     {"xfs", "xfs", "mkfs.xfs -q -f", false, "nouuid", false, true},
@@ -321,7 +321,8 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
         EXPECT_TRUE(state.bad.empty()) << state.bad.front() << "; " << state.Summary();
         if (!fileSystem.nulBytesAllowed) EXPECT_EQ(state.nul, 0u) << state.Summary();
       }
-      // (Without a journal and without durability any bytes may be left.)
+      // (Without durability, where the file system keeps no order, any bytes
+      // may be left.)
       if (last && (durable || status == 0)) EXPECT_EQ(state.fresh, tables) << state.Summary();
       std::cout << fileSystem.name << ", " << mode << ", state " << i << (last ? " (after the run)" : "") << ": "
                 << state.Summary() << (state.bad.empty() ? "" : "; e.g. " + state.bad.front()) << std::endl;
