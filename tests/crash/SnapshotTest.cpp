@@ -9,9 +9,9 @@
 // absent; after a run that ended with status 0, every new table.
 //
 // A run over an earlier run with other settings, on ext4 (also with
-// fast_commit), ext4 without a journal, ext2, xfs and btrfs (where the kernel has it): a few states of
-// 4,000 tables by default; TONETAB_CRASH_LARGE=1 takes 30 states of 20,000
-// tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
+// fast_commit), ext4 without a journal, ext2, xfs and btrfs (where the
+// kernel has it): a few states of 4,000 tables by default;
+// TONETAB_CRASH_LARGE=1 takes 30 states of 20,000 tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
 // the states are taken while the file system is written out after the run
 // (sync -f), and what they hold is printed and checked against what that
 // mode may leave: on file systems that log their metadata in order, whole
