@@ -170,7 +170,9 @@ std::uint8_t PlaceBatch() {
   }
   // Where the file system keeps no order among its writes, the next batch
   // could take the inodes and blocks of the tables just deleted: their old
-  // names leave the disk first.
+  // names leave the disk first. (On ext4 with a journal the names would
+  // otherwise be committed with the next batch's tables, and a disk that
+  // fails at those would take them along.)
   if (batch.durable && namesUnsynced && NamesStableEachBatch(unsyncedName)) return SyncNames();
   return 1;
 }

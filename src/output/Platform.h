@@ -96,7 +96,8 @@ int SyncDirectory(const char* name);
 // where the file system does not log its metadata in order, a new table
 // may take the inode or the blocks of an earlier table just deleted, and
 // its flush could otherwise reach the disk while the disk's directory
-// still names the earlier table.
+// still names the earlier table; on ext4 with a journal, the names would
+// otherwise be committed only with the next batch's tables.
 bool NamesStableEachBatch(const char* name);
 
 // How many table files the program can hold open at once, at least 1 and
