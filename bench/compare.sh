@@ -11,7 +11,8 @@
 #     floor, the whole-table floor, the durable floor (with the method the
 #     cell's file system takes) and tonetab built with TONETAB_DURABLE=OFF
 #     (what durability costs), with their quartiles.
-# Usage: [JOBS=n] [DISK=dir] bench/compare.sh [ROUNDS_71 [ROUNDS_20K]]
+#     WHERE=disk (or tmpfs) takes only those cells.
+# Usage: [JOBS=n] [DISK=dir] [WHERE=tmpfs|disk] bench/compare.sh [ROUNDS_71 [ROUNDS_20K]]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-41}
@@ -32,7 +33,7 @@ build build-bench-fast -DTONETAB_DURABLE=OFF
 build build-bench-fast-20k -DTONETAB_DURABLE=OFF -DTONETAB_BEG_FREQ=1 -DTONETAB_END_FREQ=20000
 
 # The durable floor's method for the file system holding a directory: as the
-# tool chooses it (src/output/PlatformPosix.cpp).
+# tool chooses it (src/output/PlatformPosixSync.cpp).
 method_of() {
   case "$(stat -f -c %T "$1")" in
     tmpfs|ramfs) echo none ;;
@@ -40,7 +41,7 @@ method_of() {
     ext2/ext3|ext4)
       local dev
       dev=$(basename "$(readlink "/sys/dev/block/$(stat -c '%Hd:%Ld' "$1")")")
-      if grep -q '^[0-9]' "/sys/fs/ext4/$dev/journal_task" 2>/dev/null; then echo commit; else echo each; fi ;;
+      if grep -q '^[0-9]' "/sys/fs/ext4/$dev/journal_task" 2>/dev/null; then echo full; else echo each; fi ;;
     *) echo each ;;
   esac
 }
@@ -52,7 +53,7 @@ echo
 tmpfs=$(mktemp -d /dev/shm/tonetab-compare-XXXXXX)
 disk=$(mktemp -d "${DISK:-$src/build-bench}/compare-XXXXXX")
 trap 'rm -rf "$tmpfs" "$disk"' EXIT
-for where in tmpfs disk; do
+for where in ${WHERE:-tmpfs disk}; do
   base=${!where}
   for sweep in 71 20000; do
     if [ "$sweep" = 71 ]; then

@@ -21,8 +21,12 @@ set(TONETAB_CORE_SOURCES
   src/output/PrintErr.cpp
   src/output/TableText.cpp
   src/settings/Numbers.cpp)
-set(TONETAB_PLATFORM_POSIX src/output/PlatformPosix.cpp)
-set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp)
+set(TONETAB_PLATFORM_POSIX
+  src/output/PlatformPosix.cpp
+  src/output/PlatformPosixPlace.cpp
+  src/output/PlatformPosixSync.cpp
+  src/output/TempName.cpp)
+set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp src/output/TempName.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES

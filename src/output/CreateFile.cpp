@@ -55,6 +55,13 @@ struct Batch {
 };
 Batch batch;
 
+// The directory of the last durable batch begun (its first table's name):
+// where a durable batch begins in another one, the names deleted and
+// placed there before (by an earlier run, without durability perhaps) are
+// made stable first, for the same reason as after each batch.
+char batchDirName[NameSize];
+bool batchDirKnown = false;
+
 // The last table placed whose directory has not been synced since.
 char unsyncedName[NameSize];
 bool namesUnsynced = false;
@@ -166,8 +173,7 @@ bool PlaceBatch() {
       for (std::size_t i = 0; i < n; ++i) NewTableDiscard(batch.files[i]);
       return false;
     }
-    int error = 0;
-    stable = NewTablesSync(batch.names[0], batch.files, good, &error);
+    stable = NewTablesSync(batch.names[0], batch.files, good, nullptr);
   }
   for (std::size_t i = 0; i < n; ++i) {
     const bool written = batch.written[i] && i < stable;
@@ -181,6 +187,12 @@ bool PlaceBatch() {
       namesUnsynced = true;
     }
   }
+  // Where the file system keeps no order among its writes, the next batch
+  // could take the inodes and blocks of the tables just deleted: their old
+  // names leave the disk first. (On ext4 with a journal the names would
+  // otherwise be committed with the next batch's tables, and a disk that
+  // fails at those would take them along.)
+  if (batch.durable && namesUnsynced && NamesStableEachBatch(unsyncedName)) return SyncNames();
   return true;
 }
 
@@ -241,6 +253,12 @@ bool StartFile(const char* NameFile, const TableStyle& style, char (&fName)[Name
     return false;
   }
   std::memcpy(fName, NameFile, nameLen + 1);
+  if (style.durable && batch.count == 0 && !(batchDirKnown && SameDirectory(batchDirName, fName))) {
+    std::memcpy(batchDirName, fName, sizeof batchDirName);
+    batchDirKnown = true;
+    // A disk that fails here fails the batch's own flush as well.
+    if (NamesStableEachBatch(fName)) SyncDirectory(fName);
+  }
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The few operating-system services the program needs: its console, and
-// putting a new table file in place. PlatformPosix.cpp and
-// PlatformWindows.cpp implement them; nothing else in the program depends on
-// the host. Errors are errno values.
+// putting a new table file in place. Each host has its own files behind
+// this one header: PlatformPosix*.cpp (Linux, macOS, the BSDs),
+// PlatformWindows.cpp and PlatformDos.cpp; nothing else in the program
+// depends on the host. Errors are errno values.
 #pragma once
 
 #include <cstddef>
@@ -65,8 +66,9 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n);
 // few flushes as the file system allows (one for all of them where it logs
 // its metadata in order, one per table elsewhere, none where nothing is
 // stable anyway, as in memory). Answers how many of the first tables are
-// stable; when that is fewer than n, *error is why the next one is not (an
-// error the disk reported when writing it out, or at the flush).
+// stable; when that is fewer than n, *error (unless error is null) is why
+// the next one is not (an error the disk reported when writing it out, or
+// at the flush).
 std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int* error);
 
 // Refused: the file system can neither link a file to a name nor rename one
@@ -89,6 +91,15 @@ void NewTableDiscard(NewTable& table);
 // given names there and the earlier ones deleted. Answers 0 or an errno.
 int SyncDirectory(const char* name);
 
+// Whether the names placed in the directory of name (borrowed) must be made
+// stable (SyncDirectory) before the next batch of tables is written there:
+// where the file system does not log its metadata in order, a new table
+// may take the inode or the blocks of an earlier table just deleted, and
+// its flush could otherwise reach the disk while the disk's directory
+// still names the earlier table; on ext4 with a journal, the names would
+// otherwise be committed only with the next batch's tables.
+bool NamesStableEachBatch(const char* name);
+
 // How many table files the program can hold open at once, at least 1 and
 // at most TablesPerBatch.
 std::size_t FilesAtOnce();
@@ -99,3 +110,28 @@ std::size_t FilesAtOnce();
 // Answers false, leaving argc and argv as they are, when they do not fit the
 // platform's fixed buffer.
 bool ArgumentsInUtf8(int* argc, char*** argv);
+
+#if !defined(_WIN32) && !defined(TONETAB_MSDOS)
+// Shared by the POSIX files (PlatformPosix*.cpp) alone.
+namespace posix {
+// Writes all n bytes to fd, again after an interruption; false with errno.
+bool WriteAll(int fd, const char* p, std::size_t n);
+// The directory part of name (borrowed), or "." when it has none, into dir.
+void DirectoryOf(const char* name, char (&dir)[NameSize]);
+// Creates a hidden temporary of this run's own for the table name, flagged
+// for the signal handler from the moment it exists. Answers 0 or an errno.
+int OpenHiddenTemp(NewTable& table, const char* name);
+// The name of the table's hidden temporary (owned by its slot).
+const char* TempNameOf(const NewTable& table);
+// Renames the table's hidden temporary to name unless name exists; on
+// success the temporary is no longer the table's. Answers 0 or an errno
+// (EEXIST for a taken name, EINVAL or ENOSYS where no such rename exists).
+int RenameTempNoReplace(NewTable& table, const char* name);
+// Removes the table's hidden temporary, if it still has one under that
+// name (remove is false once it was renamed into place), and frees its slot.
+void DropTemp(NewTable& table, bool remove);
+// Writes the file's data out to the disk and flushes the disk's cache;
+// answers 0 or an errno.
+int DataSync(int fd);
+}  // namespace posix
+#endif

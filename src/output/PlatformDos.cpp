@@ -189,6 +189,8 @@ void NewTableDiscard(NewTable& table) {
 // Commits each written table to the disk (function 68h; DOS before 3.3 has
 // none, and then the close in NewTablePlace writes it).
 std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* error) {
+  int ignored = 0;
+  if (error == nullptr) error = &ignored;
   for (std::size_t i = 0; i < n; ++i) {
     if (tables[i].fd < 0) continue;
     const int committed = dos::Commit(static_cast<unsigned>(tables[i].fd));
@@ -201,6 +203,9 @@ std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* err
 }
 
 int SyncDirectory(const char*) { return 0; }
+
+// Tables go one by one on DOS, each committed and closed before the next.
+bool NamesStableEachBatch(const char*) { return false; }
 
 std::size_t FilesAtOnce() { return 1; }
 

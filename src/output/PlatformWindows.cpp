@@ -27,7 +27,7 @@ const int endingSignals[] = {SIGINT, SIGTERM, SIGBREAK, SIGABRT};
 volatile int tempFd[TablesPerBatch];
 
 extern "C" void OnEndingSignal(int sig) {
-  RemovePendingTemps([](std::size_t slot, const char* temp) {
+  RemovePendingTemps([](int slot, const char* temp) {
     if (tempFd[slot] >= 0) _close(tempFd[slot]);
     DeleteFileA(temp);
   });
@@ -67,7 +67,7 @@ std::uint32_t NextRandom() {
 // place) and gives its slot back.
 void DropTemp(NewTable& table, bool remove) {
   if (table.temp < 0) return;
-  if (remove) DeleteFileA(pending_temps::names[table.temp]);
+  if (remove) DeleteFileA(TempSlotName(table.temp));
   ReleaseTempSlot(table.temp);
   table.temp = -1;
 }
@@ -151,12 +151,12 @@ int NewTableOpen(NewTable& table, const char* name) {
   if (slot < 0) return EMFILE;
   for (int attempt = 0; attempt < 100; ++attempt) {
     HiddenTempName(name, DirectoryLength(name), static_cast<std::uint32_t>(GetCurrentProcessId()), NextRandom(),
-                   pending_temps::names[slot]);
-    const int fd = _open(pending_temps::names[slot], _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                   TempSlotName(slot));
+    const int fd = _open(TempSlotName(slot), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                          _S_IREAD | _S_IWRITE);
     if (fd >= 0) {
       tempFd[slot] = fd;
-      pending_temps::flagged[slot] = 1;
+      FlagTempSlot(slot, true);
       table.fd = fd;
       table.temp = slot;
       return 0;
@@ -176,6 +176,8 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
 std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* error) {
   // Windows flushes one file at a time; a table kept as it is was opened
   // for reading only, which it cannot flush.
+  int ignored = 0;
+  if (error == nullptr) error = &ignored;
   *error = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (!tables[i].kept && _commit(tables[i].fd) != 0) {
@@ -197,7 +199,7 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
     }
   }
   // MoveFileEx without MOVEFILE_REPLACE_EXISTING never replaces a file.
-  if (!MoveFileExA(pending_temps::names[table.temp], name, durable ? MOVEFILE_WRITE_THROUGH : 0)) {
+  if (!MoveFileExA(TempSlotName(table.temp), name, durable ? MOVEFILE_WRITE_THROUGH : 0)) {
     const DWORD err = GetLastError();
     if (err == ERROR_FILE_NOT_FOUND) {
       // The temporary is gone: its bytes with it.
@@ -224,6 +226,9 @@ int SyncDirectory(const char*) { return 0; }
 
 // Windows flushes one file at a time anyway: a table is placed as soon as
 // it is flushed, and at most one temporary is pending.
+// Windows offers programs no flush of a directory: nothing to do per batch.
+bool NamesStableEachBatch(const char*) { return false; }
+
 std::size_t FilesAtOnce() { return 1; }
 
 bool ArgumentsInUtf8(int* argc, char*** argv) {

@@ -2,7 +2,6 @@
 // unnamed files: its name, and the temporaries a signal handler removes.
 #pragma once
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,34 +48,19 @@ inline std::uint32_t NextTempRandom(std::uint64_t& state) {
 }
 
 // The hidden temporaries this process has created and not yet placed or
-// removed, one slot each, for a signal handler to remove. A slot's name is
-// complete before its flag is set; the handler reads only flagged names.
-namespace pending_temps {
-inline char names[TablesPerBatch][TempNameSize];
-inline volatile std::sig_atomic_t flagged[TablesPerBatch];
-inline bool taken[TablesPerBatch];
-}  // namespace pending_temps
+// removed, one slot each (TempName.cpp), for a signal handler to remove. A
+// slot's name is complete before its flag is set; the handler reads only
+// flagged names.
 
-// A free slot for a temporary's name (pending_temps::names[slot]), or -1.
-inline int TakeTempSlot() {
-  for (std::size_t i = 0; i < TablesPerBatch; ++i) {
-    if (!pending_temps::taken[i]) {
-      pending_temps::taken[i] = true;
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
+// A free slot for a temporary's name (written at TempSlotName), or -1.
+int TakeTempSlot();
+// The slot's name buffer, owned by the slot.
+char (&TempSlotName(int slot))[TempNameSize];
+// Marks the slot's temporary as existing (to be removed by a signal
+// handler) or not; safe to call with the ending signals held.
+void FlagTempSlot(int slot, bool exists);
 // Gives a slot back; its temporary is no longer to be removed.
-inline void ReleaseTempSlot(int slot) {
-  pending_temps::flagged[slot] = 0;
-  pending_temps::taken[slot] = false;
-}
+void ReleaseTempSlot(int slot);
 // Calls remove(slot, name) for every flagged temporary; safe in a signal
 // handler when remove is.
-template <typename Remove>
-void RemovePendingTemps(Remove remove) {
-  for (std::size_t i = 0; i < TablesPerBatch; ++i) {
-    if (pending_temps::flagged[i]) remove(i, pending_temps::names[i]);
-  }
-}
+void RemovePendingTemps(void (*remove)(int slot, const char* name));
