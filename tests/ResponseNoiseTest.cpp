@@ -1,11 +1,13 @@
 // The response in real conditions against what is known without this
 // code: the Rayleigh law of noise alone, the noise-free response at a high
-// SNR, the hard limiter's suppression of the weaker of two tones, and the
+// SNR (at a table's own tone and off it), nothing but false alarms at the
+// main lobe's null, the hard limiter's suppression of the weaker of two tones, and the
 // figures of an independent simulation of a receiver's limits (each run
 // with a fixed seed, so a failure repeats).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -182,6 +184,88 @@ TEST(Detection, TablesSixHertzApartInNoise) {
   EXPECT_GE(EstimateOf(d[middle * 3 + 2], trials).p, 0.995);
   const std::vector<long> quiet = Detected(tables, waves, 100, 1, 1, 0.164, trials, &wrong);
   EXPECT_NEAR(EstimateOf(wrong[0], trials).p, 0.013, 0.008);
+}
+
+// The detection probability of table f's tone moved by offset Hz, at snrs
+// SNRs from snrFrom every snrStep dB.
+std::vector<long> DetectedOff(double period, int f, double offset, double snrFrom, double snrStep, int snrs,
+                              double threshold, long trials) {
+  const std::vector<PackedTable> tables = TablesOf(period, f, f, 1);
+  const Times times(period);
+  std::vector<Wave> waves(1);
+  MakeWave(times.t, f + offset, waves[0]);
+  DetectionSetup s;
+  s.tables = tables.data();
+  s.count = 1;
+  s.waves = waves.data();
+  s.snrFrom = snrFrom;
+  s.snrStep = snrStep;
+  s.snrCount = snrs;
+  s.threshold = threshold;
+  s.trials = trials;
+  s.compareTables = false;
+  std::vector<long> detected(snrs), wrong(snrs, -1);
+  NoiseSource n;
+  SeedNoise(n, 23);
+  SimulateDetection(s, n, detected.data(), wrong.data());
+  for (long w : wrong) EXPECT_EQ(w, 0) << "a detuned tone compares no tables";
+  return detected;
+}
+
+TEST(Detection, DetunedAtHighSnrTheShareOfPhasesThatClearTheThreshold) {
+  // At 60 dB the noise moves only samples next to a zero crossing: a tone at
+  // f + offset is detected at the share of its phases at which the exact
+  // noise-free response (b_k = sin(2 pi g t_k + p) > 0, here over 1024
+  // phases) exceeds the threshold. The threshold lies between two of those
+  // responses near their median, so the share is about a half and the
+  // phase matters.
+  const double period = 0.0001;
+  const int f = 1500;
+  const std::vector<PackedTable> tables = TablesOf(period, f, f, 1);
+  const Times times(period);
+  for (const double offset : {-7.0, 4.5, 12.0, -15.25}) {
+    std::vector<double> r;
+    for (int j = 0; j < 1024; ++j) {
+      const double p = 6.283185307179586 * (j + 0.5) / 1024;
+      PackedBits bits = {};
+      for (int k = 0; k < HalfSamples; ++k) {
+        if (std::sin(6.283185307179586 * (f + offset) * times.t[k] + p) > 0)
+          bits[k / 64] |= std::uint64_t{1} << (63 - k % 64);
+      }
+      r.push_back(ResponseOf(Agree(tables[0], bits)));
+    }
+    std::vector<double> sorted = r;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_LT(sorted.front() + 0.02, sorted.back()) << offset << " Hz: the phases must matter for this test";
+    const auto above = std::upper_bound(sorted.begin(), sorted.end(), sorted[512]);
+    ASSERT_NE(above, sorted.end());
+    const double threshold = (sorted[512] + *above) / 2;
+    const double share = std::count_if(r.begin(), r.end(), [&](double x) { return x > threshold; }) / 1024.0;
+    const long trials = 4000;
+    const std::vector<long> d = DetectedOff(period, f, offset, 60, 1, 1, threshold, trials);
+    const Estimate e = EstimateOf(d[0], trials);
+    // The interval of 4000 trials (about +-0.015) widened by the grid's step.
+    EXPECT_LE(e.low - 2.0 / 1024, share) << offset << " Hz, threshold " << threshold;
+    EXPECT_GE(e.high + 2.0 / 1024, share) << offset << " Hz, threshold " << threshold;
+  }
+}
+
+TEST(Detection, AtTheMainLobesNullOnlyFalseAlarms) {
+  // A tone one null away, 1/(512 x Diskret) Hz, gives the table nothing to
+  // correlate: from -20 to 10 dB SNR it is detected no more often than noise
+  // alone exceeds the threshold of a false-alarm probability of 1e-2 (and
+  // less as the tone captures the limiter). Half a null away the same tone
+  // is detected almost always at 10 dB.
+  const double period = 0.0001, pfa = 1e-2, null = 1 / (512 * period);
+  const long trials = 4000;
+  for (const double offset : {null, -null}) {
+    const std::vector<long> d = DetectedOff(period, 1500, offset, -20, 5, 7, RayleighThreshold(pfa), trials);
+    for (int j = 0; j < 7; ++j) EXPECT_LE(EstimateOf(d[j], trials).low, pfa) << offset << " Hz, " << -20 + 5 * j << " dB";
+    const Estimate lost = EstimateOf(d[0], trials);
+    EXPECT_GE(lost.high, pfa / 2) << offset << " Hz: at -20 dB the noise's own false alarms";
+  }
+  const std::vector<long> half = DetectedOff(period, 1500, null / 2, 10, 1, 1, RayleighThreshold(pfa), trials);
+  EXPECT_GE(EstimateOf(half[0], trials).p, 0.99);
 }
 
 struct TwoTones {

@@ -78,6 +78,15 @@ if(PART STREQUAL "arguments")
     "--snr|-50:100:0.5" "--snr = \"-50:100:0.5\" is refused: at most 256 SNRs in a run"
     "--snr|-5:5|--nominal|1477" "--snr = \"-5:5\" is refused: a range of SNRs goes alone"
     "--beg-freq|0|--end-freq|2000|--input-step|50|--snr|0" "--snr = \"0\" is refused: the detection probability is found for sets of at most 1024 tables"
+    "--detune|5" "--detune = \"5\" is refused: detuned tones go with --snr alone"
+    "--snr|0|--second-tone|852|--detune|5" "--detune = \"5\" is refused: detuned tones go with --snr alone: give --snr, without --second-tone"
+    "--snr|0|--detune|5,x" "--detune = \"5,x\" is refused: the offsets must be HZ[,HZ...], at most 8 numbers of Hz"
+    "--snr|0|--detune|5," "--detune = \"5,\" is refused: the offsets must be HZ[,HZ...]"
+    "--snr|0|--detune|0" "--detune = \"0\" is refused: the offsets must be HZ[,HZ...], at most 8 numbers of Hz from -1e6 to 1e6, none 0"
+    "--snr|0|--detune|-5,5,-5" "--detune = \"-5,5,-5\" is refused: the offsets must be HZ[,HZ...]"
+    "--snr|0|--detune|2e6" "--detune = \"2e6\" is refused: the offsets must be HZ[,HZ...]"
+    "--snr|0|--detune|1,2,3,4,5,6,7,8,9" "--detune = \"1,2,3,4,5,6,7,8,9\" is refused: the offsets must be HZ[,HZ...], at most 8"
+    "--beg-freq|1000|--end-freq|1999|--snr|-50:100|--detune|5" "--detune = \"5\" is refused: detection takes at most 262144 tables x SNRs x tones"
     "--pfa|0" "--pfa = \"0\" is refused: the false-alarm probability must be a number from 1e-12 to 0.5"
     "--pfa|0.6" "--pfa = \"0.6\" is refused: the false-alarm probability"
     "--trials|99" "--trials = \"99\" is refused: the trials must be a whole number from 100 to 100000"
@@ -145,7 +154,7 @@ if(PART STREQUAL "arguments")
   check("rc EQUAL 0" "--help: status 0, not ${rc}")
   foreach(option IN ITEMS --beg-freq --end-freq --step --diskret --input-from --input-to --input-step --phases
                           --picture --spurs --mark --scale --floor --snr --pfa --trials --seed --second-tone --twist --duration --offset --nominal
-                          --accept --reject)
+                          --accept --reject --detune)
     string(REGEX MATCH "\n  ${option} [^\n]*default[^\n]*" line "${out}")
     check("NOT line STREQUAL \"\"" "--help names ${option} with its default: ${out}")
   endforeach()
@@ -160,7 +169,7 @@ if(PART STREQUAL "arguments")
   file(STRINGS "${WORK}/noise/detection.csv" lines)
   list(LENGTH lines count)
   list(GET lines 0 header)
-  check("rc EQUAL 0 AND count EQUAL 56 AND header STREQUAL \"table_hz,snr_db,pd,pd_low,pd_high\""
+  check("rc EQUAL 0 AND count EQUAL 56 AND header STREQUAL \"table_hz,snr_db,pd,pd_low,pd_high,offset_hz\""
         "--snr: detection.csv of 11 tables x 5 SNRs (${rc}, ${count} lines): ${err}")
   foreach(file IN ITEMS detection-set.csv detection.svg)
     check("EXISTS \"${WORK}/noise/${file}\"" "--snr writes ${file}")
@@ -169,6 +178,23 @@ if(PART STREQUAL "arguments")
                         "detection probability at least 0.99 for every table from " "the strongest table is not the nearest one: ")
     string(FIND "${out}" "${text}" at)
     check("NOT at EQUAL -1" "--snr: the summary says \"${text}\": ${out}")
+  endforeach()
+  # --detune: each offset's rows after the own tone's, offset_hz last; a
+  # tone one main-lobe null away (1/(512 x 0.0001 s) = 19.53125 Hz) is
+  # never detected by every table.
+  run(detuned --beg-freq 1480 --end-freq 1540 --step 6 --snr -15:5:5 --trials 200 --detune -5,19.53125)
+  file(STRINGS "${WORK}/detuned/detection.csv" lines)
+  list(LENGTH lines count)
+  list(GET lines 55 own)
+  list(GET lines 56 first)
+  list(GET lines -1 last)
+  check("rc EQUAL 0 AND count EQUAL 166 AND own MATCHES \"^1540,5,[0-9.]+,[0-9.]+,[0-9.]+,0$\" AND first MATCHES \"^1480,-15,[0-9.]+,[0-9.]+,[0-9.]+,-5$\" AND last MATCHES \"^1540,5,0\\\\.0[0-9]+,[0-9.]+,[0-9.]+,19.53125$\""
+        "--detune: detection.csv of 11 tables x 5 SNRs x 3 tones, the offsets last (${rc}, ${count} lines: ${own} ${first} ${last}): ${err}")
+  foreach(text IN ITEMS "\nat f - 5 Hz: detection probability at least 0.99 for every table from "
+                        "\nat f + 19.53125 Hz: detection probability at least 0.99 for every table never in the range -15 to 5 dB SNR"
+                        "wrote detection.csv (165 rows)")
+    string(FIND "${out}" "${text}" at)
+    check("NOT at EQUAL -1" "--detune: the summary says \"${text}\": ${out}")
   endforeach()
   run(two-tones --beg-freq 1477 --end-freq 1477 --second-tone 852 --twist 0:12:4 --trials 500)
   check("rc EQUAL 0 AND out MATCHES \"at twist 0 dB median 0\\\\.5[0-9]+ against 0\\\\.[78]\" AND EXISTS \"${WORK}/two-tones/twotone.csv\" AND EXISTS \"${WORK}/two-tones/twotone.svg\""

@@ -92,7 +92,7 @@ void ConditionOptions(ConditionTexts& t, ValueOption* out) {
   const ValueOption options[ConditionOptionCount] = {
       {"--snr", &t.snr},         {"--pfa", &t.pfa},       {"--trials", &t.trials},     {"--seed", &t.seed},
       {"--second-tone", &t.secondTone}, {"--twist", &t.twist}, {"--duration", &t.duration}, {"--offset", &t.offset},
-      {"--accept", &t.accept},   {"--reject", &t.reject}, {"--nominal", &t.nominal},
+      {"--accept", &t.accept},   {"--reject", &t.reject}, {"--nominal", &t.nominal},     {"--detune", &t.detune},
   };
   for (int i = 0; i < ConditionOptionCount; ++i) out[i] = options[i];
 }
@@ -105,7 +105,7 @@ const char* CheckConditions(const ConditionTexts& t, long tableCount, Conditions
     return rule;
   };
   const char* const texts[] = {t.snr,    t.pfa,    t.trials, t.seed,   t.secondTone, t.twist,
-                               t.duration, t.offset, t.accept, t.reject, t.nominal};
+                               t.duration, t.offset, t.accept, t.reject, t.nominal, t.detune};
   for (const char* text : texts) c->any = c->any || text != nullptr;
   if (t.snr) {
     const char* why = Levels(t.snr, -60, 100, 0.1, DetectionSnrMax, &c->snr);
@@ -210,5 +210,30 @@ const char* CheckConditions(const ConditionTexts& t, long tableCount, Conditions
   c->detection = c->noisy && !c->twoTone && !c->shortTones && !c->limits;
   if (c->detection && tableCount > DetectionTablesMax)
     return refuse("--snr", t.snr, "the detection probability is found for sets of at most 1024 tables");
+  if (t.detune) {
+    if (!c->detection)
+      return refuse("--detune", t.detune,
+                    "detuned tones go with --snr alone: give --snr, without --second-tone, --duration or --nominal");
+    const char* p = t.detune;
+    for (;;) {
+      const char* comma = std::strchr(p, ',');
+      const char* end = comma ? comma : p + std::strlen(p);
+      double hz = 0;
+      bool repeated = false;
+      const bool number = c->detuneCount < DetectionOffsetsMax && Number(p, end, &hz);
+      for (int i = 0; number && i < c->detuneCount; ++i) repeated = repeated || c->detune[i] == hz;
+      if (!number || hz == 0 || !(std::fabs(hz) <= 1e6) || repeated)
+        return refuse("--detune", t.detune,
+                      "the offsets must be HZ[,HZ...], at most 8 numbers of Hz from -1e6 to 1e6, none 0 (the own "
+                      "tone is always there) and none twice");
+      c->detune[c->detuneCount++] = hz;
+      if (!comma) break;
+      p = comma + 1;
+    }
+    if (tableCount * c->snr.count * (1 + c->detuneCount) > DetectionCellsMax)
+      return refuse("--detune", t.detune,
+                    "detection takes at most 262144 tables x SNRs x tones (the own and each offset's): a smaller "
+                    "set, fewer SNRs or fewer offsets");
+  }
   return nullptr;
 }

@@ -12,8 +12,9 @@ namespace {
 
 // What the runs keep, at most.
 Wave waves[DetectionTablesMax];
-long detected[DetectionTablesMax * DetectionSnrMax];
+long detected[DetectionCellsMax];  // [tone][table][SNR]: the own tones, then each offset's
 long notNearest[DetectionSnrMax];
+long detunedNotNearest[DetectionSnrMax];  // (not counted)
 ResponseCounts single[TwoToneCellsMax];
 ResponseCounts cells[TwoToneCellsMax > DurationCellsMax ? TwoToneCellsMax : DurationCellsMax];
 ResponseCounts seconds[TwoToneCellsMax];
@@ -39,13 +40,39 @@ bool Write(const char* name, void (*write)(TextSink&, const void*), const void* 
 void WriteDetectionCsv(TextSink& sink, const void* what) {
   const Run& r = *static_cast<const Run*>(what);
   const DetectionSetup& d = r.detection;
-  SinkPuts(sink, "table_hz,snr_db,pd,pd_low,pd_high\n");
-  for (long i = 0; i < d.count; ++i) {
-    for (int j = 0; j < d.snrCount; ++j) {
-      const Estimate e = EstimateOf(detected[i * d.snrCount + j], d.trials);
-      SinkPrintf(sink, "%.10g,%.10g,%.6f,%.6f,%.6f\n", TableHz(*r.set, i), SnrAt(d, j), e.p, e.low, e.high);
+  SinkPuts(sink, "table_hz,snr_db,pd,pd_low,pd_high,offset_hz\n");
+  for (int o = 0; o <= r.c->detuneCount; ++o) {
+    const long* block = detected + o * d.count * d.snrCount;
+    const double offset = o == 0 ? 0 : r.c->detune[o - 1];
+    for (long i = 0; i < d.count; ++i) {
+      for (int j = 0; j < d.snrCount; ++j) {
+        const Estimate e = EstimateOf(block[i * d.snrCount + j], d.trials);
+        SinkPrintf(sink, "%.10g,%.10g,%.6f,%.6f,%.6f,%.10g\n", TableHz(*r.set, i), SnrAt(d, j), e.p, e.low, e.high,
+                   offset);
+      }
     }
   }
+}
+
+// The first SNR at which every table of block (detected's layout, one
+// tone) reaches a detection probability of 0.99 (-1: none), and the table
+// least likely to detect there, or at the last SNR when none.
+struct Reach {
+  int snr;
+  long worst;
+};
+Reach ReachOf(const DetectionSetup& d, const long* block) {
+  Reach r{-1, 0};
+  for (int j = 0; j < d.snrCount && r.snr < 0; ++j) {
+    bool all = true;
+    for (long i = 0; i < d.count; ++i) all = all && block[i * d.snrCount + j] >= 0.99 * d.trials;
+    if (all) r.snr = j;
+  }
+  const int shown = r.snr >= 0 ? r.snr : d.snrCount - 1;
+  for (long i = 1; i < d.count; ++i) {
+    if (block[i * d.snrCount + shown] < block[r.worst * d.snrCount + shown]) r.worst = i;
+  }
+  return r;
 }
 
 void WriteDetectionSetCsv(TextSink& sink, const void* what) {
@@ -164,6 +191,15 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     d.threshold = th.theta;
     d.trials = c.trials;
     SimulateDetection(d, n, detected, notNearest);
+    // Each offset's tones after the own ones (so the own rows stay what a run
+    // without --detune gives), against the same threshold. The waves are
+    // made again at f + offset: nothing after detection uses them.
+    DetectionSetup detuned = d;
+    detuned.compareTables = false;
+    for (int o = 0; o < c.detuneCount; ++o) {
+      for (long i = 0; i < set.count; ++i) MakeWave(t, std::fabs(TableHz(set, i) + c.detune[o]), waves[i]);
+      SimulateDetection(detuned, n, detected + (o + 1) * d.count * d.snrCount, detunedNotNearest);
+    }
     chart = Chart{};
     chart.title = "Detection probability against SNR, each table at its own tone";
     std::snprintf(subtitle, sizeof subtitle, "%ld tables %.10g..%.10g Hz, Diskret %.10g s; threshold %.4f (false alarms %g); %ld trials an SNR",
@@ -195,17 +231,10 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     if (!Write("detection.csv", WriteDetectionCsv, &run) || !Write("detection-set.csv", WriteDetectionSetCsv, &run) ||
         !Write("detection.svg", WriteChartSvg, &chart))
       return false;
-    int reached = -1;
-    long worst = 0;
-    for (int j = 0; j < d.snrCount && reached < 0; ++j) {
-      bool all = true;
-      for (long i = 0; i < d.count; ++i) all = all && detected[i * d.snrCount + j] >= 0.99 * d.trials;
-      if (all) reached = j;
-    }
+    const Reach own = ReachOf(d, detected);
+    const int reached = own.snr;
+    const long worst = own.worst;
     const int shown = reached >= 0 ? reached : d.snrCount - 1;
-    for (long i = 1; i < d.count; ++i) {
-      if (detected[i * d.snrCount + shown] < detected[worst * d.snrCount + shown]) worst = i;
-    }
     const Estimate e = EstimateOf(detected[worst * d.snrCount + shown], d.trials);
     if (reached >= 0) {
       SinkPrintf(out, "detection probability at least 0.99 for every table from %.10g dB SNR (%ld trials at each SNR;",
@@ -224,8 +253,25 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       const Estimate w = EstimateOf(notNearest[j], d.trials);
       SinkPrintf(out, "%s %.4f (%.4f to %.4f) at %.10g dB", k == 0 ? "" : ",", w.p, w.low, w.high, SnrAt(d, j));
     }
-    SinkPrintf(out, "\nwrote detection.csv (%ld rows), detection-set.csv (%d rows) and detection.svg\n",
-               d.count * d.snrCount, d.snrCount);
+    SinkPuts(out, "\n");
+    for (int o = 0; o < c.detuneCount; ++o) {
+      const long* block = detected + (o + 1) * d.count * d.snrCount;
+      const Reach r = ReachOf(d, block);
+      const int at = r.snr >= 0 ? r.snr : d.snrCount - 1;
+      const Estimate w = EstimateOf(block[r.worst * d.snrCount + at], d.trials);
+      SinkPrintf(out, "at f %c %.10g Hz: detection probability at least 0.99 for every table ", c.detune[o] < 0 ? '-' : '+',
+                 std::fabs(c.detune[o]));
+      if (r.snr >= 0) {
+        SinkPrintf(out, "from %.10g dB SNR (the least %.4f, 95%% interval %.4f to %.4f, table %.10g Hz)\n", SnrAt(d, at),
+                   w.p, w.low, w.high, TableHz(set, r.worst));
+      } else {
+        SinkPrintf(out, "never in the range %.10g to %.10g dB SNR (at %.10g dB the least %.4f, 95%% interval %.4f to %.4f,",
+                   SnrAt(d, 0), SnrAt(d, d.snrCount - 1), SnrAt(d, at), w.p, w.low, w.high);
+        SinkPrintf(out, " table %.10g Hz)\n", TableHz(set, r.worst));
+      }
+    }
+    SinkPrintf(out, "wrote detection.csv (%ld rows), detection-set.csv (%d rows) and detection.svg\n",
+               d.count * d.snrCount * (1 + c.detuneCount), d.snrCount);
   }
 
   if (c.twoTone) {

@@ -23,8 +23,9 @@ struct ConditionTexts {
   const char* accept = nullptr;
   const char* reject = nullptr;
   const char* nominal = nullptr;
+  const char* detune = nullptr;
 };
-inline constexpr int ConditionOptionCount = 11;
+inline constexpr int ConditionOptionCount = 12;
 // Fills out[0..ConditionOptionCount-1] with the options of texts (borrowed).
 void ConditionOptions(ConditionTexts& texts, ValueOption* out);
 
@@ -52,6 +53,8 @@ struct Conditions {
   double rejectPercent = 3.5, rejectMs = 23;
   double nominal[LimitsNominalsMax];
   int nominalCount = 0;
+  double detune[DetectionOffsetsMax];  // Hz off each table's tone, with --snr alone
+  int detuneCount = 0;
 };
 
 // Checks the texts for a set of tableCount tables: nullptr when every one is
@@ -69,8 +72,8 @@ struct ConditionSet {
   double period = 0;
 };
 
-// Runs what c asks for over the set: writes detection.csv and
-// detection-set.csv (--snr alone), twotone.csv (--second-tone),
+// Runs what c asks for over the set: writes detection.csv (with a row for
+// each offset of --detune) and detection-set.csv (--snr alone), twotone.csv (--second-tone),
 // duration.csv (--duration), and the summary's lines into summary. False
 // after saying on standard error which file could not be written.
 bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& summary);

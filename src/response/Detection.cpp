@@ -104,7 +104,7 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
         const long own = static_cast<long>(sine) * sine + static_cast<long>(cosine) * cosine;
         detected[i * snrs + j] += static_cast<double>(own) > limit;
       }
-      if (i != compared) continue;
+      if (!s.compareTables || i != compared) continue;
       // The same input against every table, SNR by SNR.
       for (int j = 0; j <= SnrMax + 1; ++j) {
         for (std::uint64_t& w : turnedAt[j]) w = 0;

@@ -1,6 +1,8 @@
 // The detection probability of every table of a set at its own tone against
 // the signal-to-noise ratio, and how often the strongest table is not the
-// nearest one (NoisyInput.h for the input).
+// nearest one (NoisyInput.h for the input). The waves need not be the
+// tables' own tones: waves at f + an offset give the detection probability
+// of a detuned tone against the same threshold.
 //
 // Each trial draws one noise vector (512 samples, sigma = 1) and, for each
 // table, a phase of its tone; the same noise and phase serve every SNR of
@@ -22,9 +24,12 @@
 
 #include "response/NoisyInput.h"
 
-// The most SNRs and tables of one run.
+// The most SNRs, tables and offsets of one run, and the most tables x SNRs
+// x tones (the own and each offset's) it counts.
 inline constexpr int DetectionSnrMax = 256;
 inline constexpr long DetectionTablesMax = 1024;
+inline constexpr int DetectionOffsetsMax = 8;
+inline constexpr long DetectionCellsMax = DetectionTablesMax * DetectionSnrMax;
 
 struct DetectionSetup {
   const PackedTable* tables = nullptr;  // borrowed, [count]
@@ -36,6 +41,7 @@ struct DetectionSetup {
   double offset = 0;
   double threshold = 0;
   long trials = 0;
+  bool compareTables = true;            // false: notNearest is left at 0 (a detuned tone has no nearest table)
 };
 
 // Counts into detected[table * snrCount + j] and notNearest[j] (borrowed,

@@ -31,6 +31,7 @@ const char Help[] =
     "Real conditions (any of them adds the threshold to the summary):\n"
     "  --snr DB|FROM:TO[:STEP]  white Gaussian noise, A^2/2 over its variance (default: none);\n"
     "                        alone, the detection probability against SNR (detection.csv)\n"
+    "  --detune HZ[,HZ...]   with --snr alone: also each table's tone moved by HZ, up to 8 (default none)\n"
     "  --pfa P               false-alarm probability per decision for the threshold (default 0.001)\n"
     "  --trials N            trials of every estimate, 100 to 100000 (default 10000)\n"
     "  --seed N              the noise generator's seed (default 1)\n"
