@@ -69,9 +69,11 @@ TEST(Noise, SameSeedSameRunOtherSeedOther) {
   EXPECT_GT(differ, 90);
 }
 
-// Detection of table f's own tone by the fast pass over the samples.
+// Detection of each table's wave (its own tone, or another) by the fast
+// pass over the samples; compare: whether the strongest table is counted.
 std::vector<long> Detected(const std::vector<PackedTable>& tables, const std::vector<Wave>& waves, double snrFrom,
-                           double snrStep, int snrs, double threshold, long trials, std::vector<long>* wrong) {
+                           double snrStep, int snrs, double threshold, long trials, std::vector<long>* wrong,
+                           bool compare = true) {
   DetectionSetup s;
   s.tables = tables.data();
   s.count = static_cast<long>(tables.size());
@@ -81,8 +83,9 @@ std::vector<long> Detected(const std::vector<PackedTable>& tables, const std::ve
   s.snrCount = snrs;
   s.threshold = threshold;
   s.trials = trials;
+  s.compareTables = compare;
   std::vector<long> detected(tables.size() * snrs);
-  wrong->assign(snrs, 0);
+  wrong->assign(snrs, -1);
   NoiseSource n;
   SeedNoise(n, 11);
   SimulateDetection(s, n, detected.data(), wrong->data());
@@ -190,26 +193,14 @@ TEST(Detection, TablesSixHertzApartInNoise) {
 // SNRs from snrFrom every snrStep dB.
 std::vector<long> DetectedOff(double period, int f, double offset, double snrFrom, double snrStep, int snrs,
                               double threshold, long trials) {
-  const std::vector<PackedTable> tables = TablesOf(period, f, f, 1);
   const Times times(period);
   std::vector<Wave> waves(1);
   MakeWave(times.t, f + offset, waves[0]);
-  DetectionSetup s;
-  s.tables = tables.data();
-  s.count = 1;
-  s.waves = waves.data();
-  s.snrFrom = snrFrom;
-  s.snrStep = snrStep;
-  s.snrCount = snrs;
-  s.threshold = threshold;
-  s.trials = trials;
-  s.compareTables = false;
-  std::vector<long> detected(snrs), wrong(snrs, -1);
-  NoiseSource n;
-  SeedNoise(n, 23);
-  SimulateDetection(s, n, detected.data(), wrong.data());
+  std::vector<long> wrong;
+  const std::vector<long> d =
+      Detected(TablesOf(period, f, f, 1), waves, snrFrom, snrStep, snrs, threshold, trials, &wrong, false);
   for (long w : wrong) EXPECT_EQ(w, 0) << "a detuned tone compares no tables";
-  return detected;
+  return d;
 }
 
 TEST(Detection, DetunedAtHighSnrTheShareOfPhasesThatClearTheThreshold) {
