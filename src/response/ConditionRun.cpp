@@ -193,7 +193,8 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     SimulateDetection(d, n, detected, notNearest);
     // Each offset's tones after the own ones (so the own rows stay what a run
     // without --detune gives), against the same threshold. The waves are
-    // made again at f + offset: nothing after detection uses them.
+    // made again at f + offset: nothing after detection uses them. (Below 0
+    // Hz, -g Hz is g Hz at another phase, and the phases are uniform.)
     DetectionSetup detuned = d;
     detuned.compareTables = false;
     for (int o = 0; o < c.detuneCount; ++o) {
