@@ -71,6 +71,9 @@ static char tone_ended(keypad_receiver *r) {
   /* A single tone's images in the other group are far weaker than a
    * second tone within the twist a keypad sends. */
   if (r->peak[0] / KEYPAD_TWIST_RATIO > r->peak[1] || r->peak[1] / KEYPAD_TWIST_RATIO > r->peak[0]) return 0;
+  /* Two tones take most of the limited signal's power; a voice's
+   * harmonics share it among many, so that any two of them hold less. */
+  if (r->peak[0] + r->peak[1] < TONETAB_THRESHOLD(KEYPAD_PAIR, KEYPAD_WINDOW)) return 0;
   /* The stronger group's length: the weaker's windows vary more. */
   return (r->peak[0] >= r->peak[1] ? length[0] : length[1]) >= KEYPAD_LENGTH_X8 ? key : 0;
 }

@@ -16,7 +16,9 @@
  * clean window. At its end the tone is a digit when it had two clean
  * windows or more, its strongest window reaches KEYPAD_THRESHOLD in both
  * groups, the groups' strongest P are within KEYPAD_TWIST_RATIO of each
- * other (a single tone's images in the other group are weaker than that),
+ * other (a single tone's images in the other group are weaker than that)
+ * and together at least the P of one response of KEYPAD_PAIR (two tones
+ * take most of the limited signal's power, a voice's harmonics share it),
  * and it lasted long enough: the sum of the stronger group's P over its
  * largest, in windows, is at least KEYPAD_LENGTH_X8 / 8. For a tone of D
  * samples that length is (D - W/3) / HOP where D >= W (W the window), else
@@ -62,6 +64,9 @@ extern "C" {
 #endif
 #ifndef KEYPAD_TWIST_RATIO
 #define KEYPAD_TWIST_RATIO 12u /* the weaker group's P at least 1/12 of the stronger's */
+#endif
+#ifndef KEYPAD_PAIR
+#define KEYPAD_PAIR 550u /* the groups' strongest P together at least that of one response of 0.55 */
 #endif
 #ifndef KEYPAD_GAP
 #define KEYPAD_GAP 2u /* windows without the key within one tone */

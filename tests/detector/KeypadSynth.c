@@ -6,8 +6,10 @@
  *                           SNR) as a mono WAV file for the keypad program
  * Accepted: every key, 40-100 ms tones and pauses, no noise and white noise
  * at 20 and 15 dB SNR (total tone power over the noise's), twist within
- * +-4 dB, each tone within +-1.5% of its nominal frequency. Rejected (no
- * digit): a tone beyond +-3.5%, tones under 23 ms, a single tone. */
+ * +-4 dB, each tone within +-1.5% of its nominal frequency, also over a
+ * dial tone (350 + 440 Hz, each 10 dB below a key's tone). Rejected (no
+ * digit): a tone beyond +-3.5%, tones under 23 ms, a single tone, the dial
+ * tone alone; a voice-like signal gives at most one digit a minute. */
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -40,7 +42,7 @@ static double gauss(void) {
 
 /* One tone burst of the given key: row and column offsets (fractions),
  * twist (column over row, dB), duration; single: 0 both, 1 row only, 2
- * column only. */
+ * column only, 3 neither (silence, or the dial tone alone). */
 struct tone {
   char key;
   double row_off, column_off, twist_db, ms, pause_ms;
@@ -48,6 +50,9 @@ struct tone {
 };
 
 static double signal[MAX_SAMPLES];
+/* The amplitude of each of a dial tone's two tones (350 and 440 Hz) under
+ * the keyed bursts, 0 for none. */
+static double dial;
 
 /* The samples of the bursts at rate, noise at snr_db (none when >= 99). */
 static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
@@ -58,7 +63,7 @@ static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
   for (k = 0; k < n; ++k) {
     const int index = (int)(strchr(keys, t[k].key) - keys);
     const double fr = rows[index / 4] * (1 + t[k].row_off), fc = columns[index % 4] * (1 + t[k].column_off);
-    const double ar = t[k].single == 2 ? 0 : amplitude, ac = t[k].single == 1 ? 0 : amplitude * pow(10, t[k].twist_db / 20);
+    const double ar = t[k].single >= 2 ? 0 : amplitude, ac = t[k].single & 1 ? 0 : amplitude * pow(10, t[k].twist_db / 20);
     const long len = (long)(t[k].ms * rate / 1000);
     const double pr = between(0, 2 * PI), pc = between(0, 2 * PI);
     for (i = 0; i < len && at + i < MAX_SAMPLES; ++i)
@@ -67,6 +72,8 @@ static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
   }
   at += (long)(0.05 * rate);
   if (at > MAX_SAMPLES) at = MAX_SAMPLES;
+  for (i = 0; dial > 0 && i < at; ++i)
+    signal[i] += dial * (sin(2 * PI * 350.0 * i / rate) + sin(2 * PI * 440.0 * i / rate + 1.0));
   if (snr_db < 99) {
     /* The tones' power: that of the first burst's pair. */
     const double ac = amplitude * pow(10, t[0].twist_db / 20);
@@ -74,6 +81,41 @@ static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
     for (i = 0; i < at; ++i) signal[i] += sigma * gauss();
   }
   return at;
+}
+
+/* A voice-like signal of n samples at 8 kHz from start seconds on: the
+ * harmonics of a
+ * fundamental gliding between 100 and 250 Hz, shaped by two formants that
+ * move from vowel to vowel every 150 ms and by a 1/k tilt, in syllables
+ * (a 4 Hz envelope with short silences), plus white noise 20 dB below. */
+static long speech(long n, double start) {
+  static const double formants[6][2] = {{730, 1090}, {270, 2290}, {300, 870}, {530, 1840}, {660, 1720}, {440, 1020}};
+  double phase = 0, level = 0;
+  long i;
+  int k;
+  memset(signal, 0, sizeof signal);
+  for (i = 0; i < n; ++i) {
+    const double t = start + (double)i / RATE;
+    const double f0 = 175 + 75 * sin(2 * PI * 0.7 * t) * cos(2 * PI * 0.23 * t);
+    const int vowel = (int)(t / 0.15) % 6;
+    const double envelope = fmax(0, sin(2 * PI * 4 * t + sin(2 * PI * 0.3 * t)) + 0.2);
+    double s = 0;
+    phase += 2 * PI * f0 / RATE;
+    for (k = 1; k * f0 < 3800; ++k) {
+      double a = 0;
+      int f;
+      for (f = 0; f < 2; ++f) {
+        const double d = (k * f0 - formants[vowel][f]) / 90;
+        a += (f ? 0.5 : 1.0) / (1 + d * d);
+      }
+      s += a / k * sin(k * phase);
+    }
+    signal[i] = 0.3 * envelope * s;
+    level += signal[i] * signal[i];
+  }
+  level = sqrt(level / n / 100);
+  for (i = 0; i < n; ++i) signal[i] += level * gauss();
+  return n;
 }
 
 static keypad_receiver receiver;
@@ -276,6 +318,39 @@ int main(int argc, char **argv) {
     s.wrong = one.right + one.wrong;
     sprintf(what, "tones under 23 ms and single tones, %s:", names[c]);
     ok &= report(what, s, 0, 0, c == 2 ? 1 : 0);
+  }
+  /* A dial tone 10 dB below each key tone, under the keys and alone. */
+  dial = 0.3 * pow(10, -10.0 / 20);
+  for (c = 0; c < 3; ++c) {
+    struct tally s = {0, 0, 0};
+    char what[80];
+    for (r = 0; r < 2; ++r) {
+      shuffled(t, 0.015, 4, 40, 100);
+      run(t, 16, snrs[c], &s);
+    }
+    sprintf(what, "every key over a dial tone, %s:", names[c]);
+    ok &= report(what, s, 2 * 16, 2 * 16, 0);
+  }
+  {
+    struct tally s = {0, 0, 0};
+    char heard[64];
+    memset(t, 0, sizeof t);
+    t[0].key = '5';
+    t[0].single = 3; /* no burst: the dial tone alone */
+    t[0].ms = 3000;
+    decode(synthesise(t, 1, 20, RATE), heard, sizeof heard);
+    s.wrong = (int)strlen(heard);
+    ok &= report("a dial tone alone, 3 s, 20 dB SNR:", s, 0, 0, 0);
+  }
+  dial = 0;
+  {
+    struct tally s = {0, 0, 0};
+    char heard[64];
+    for (r = 0; r < 10; ++r) {
+      decode(speech(6 * RATE, 6.0 * r), heard, sizeof heard);
+      s.wrong += (int)strlen(heard);
+    }
+    ok &= report("a voice-like signal, 60 s:", s, 0, 0, 1);
   }
   return ok ? 0 : 1;
 }
