@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "arm.h"
+#include "out_number.h"
 #include "tonetab/detector.h"
 
 #define SAMPLES 512
@@ -20,23 +21,13 @@ static uint32_t words[SAMPLES / 32];
 static uint8_t bytes[SAMPLES / 8];
 static volatile uint32_t sink;
 
-static void out_number(uint32_t n) {
-  char text[12];
-  int i = 11;
-  text[i] = '\0';
-  do {
-    text[--i] = (char)('0' + n % 10u);
-    n /= 10u;
-  } while (n != 0u && i > 0);
-  arm_out(text + i);
-}
 
 /* n thousandths as a decimal number. */
 static void out_milli(uint32_t n) {
-  out_number(n / 1000u);
+  out_number(arm_out, n / 1000u);
   arm_out(".");
   arm_out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
-  out_number(n % 1000u);
+  out_number(arm_out, n % 1000u);
 }
 
 /* 2 * n instructions exactly. */
@@ -93,7 +84,7 @@ int main(void) {
   t = arm_ticks() - t0;
   ticks_per_kiloinstr = (uint32_t)(((uint64_t)t * 1000u) / 100000u);
   arm_out("calibration: ");
-  out_number(t);
+  out_number(arm_out, t);
   arm_out(" ticks for 100000 instructions\n");
   if (ticks_per_kiloinstr == 0) {
     arm_out("SysTick does not count\n");
@@ -111,7 +102,7 @@ int main(void) {
   }
   t = instructions(arm_ticks() - t0);
   arm_out("bank of 8, by words: ");
-  out_number(t);
+  out_number(arm_out, t);
   arm_out(" instructions per 512-bit window, ");
   out_milli(t * 1000u / (SAMPLES * BANK));
   arm_out(" per bit per table\n");
@@ -121,7 +112,7 @@ int main(void) {
   for (i = 0; i < SAMPLES / 8; ++i) tonetab_bank_byte(&bank, bytes[i]);
   t = instructions(arm_ticks() - t0);
   arm_out("bank of 8, by bytes: ");
-  out_number(t);
+  out_number(arm_out, t);
   arm_out(" instructions per window, ");
   out_milli(t * 1000u / (SAMPLES * BANK));
   arm_out(" per bit per table\n");
@@ -139,7 +130,7 @@ int main(void) {
   for (k = 0; k < BANK; ++k) sink = goertzel(samples, SAMPLES, (int16_t)(30274 >> 0));
   t = instructions(arm_ticks() - t0);
   arm_out("Goertzel, 8 tones: ");
-  out_number(t);
+  out_number(arm_out, t);
   arm_out(" instructions per 512-sample window, ");
   out_milli(t * 1000u / (SAMPLES * BANK));
   arm_out(" per sample per tone\n");

@@ -5,6 +5,7 @@
 #include "check.h"
 
 #include "cases.h"
+#include "out_number.h"
 #include "tonetab/detector.h"
 
 #ifndef CASE_READ8
@@ -14,16 +15,6 @@
 
 #define MAX_TABLES 80
 
-static void out_number(void (*out)(const char *), unsigned long n) {
-  char text[12];
-  int i = 11;
-  text[i] = '\0';
-  do {
-    text[--i] = (char)('0' + n % 10u);
-    n /= 10u;
-  } while (n != 0u && i > 0);
-  out(text + i);
-}
 
 unsigned long check_cases(void (*out)(const char *)) {
   static const unsigned char *tables[MAX_TABLES];
