@@ -29,7 +29,6 @@
 // output failed; 5 when a file could not be written (the reason on standard
 // error; the earlier file of that name is left as it was).
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -311,15 +310,6 @@ bool ConsoleTake(void*, const char* bytes, std::size_t n) {
   return true;
 }
 
-// Writes one of the files; false after saying why not.
-bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
-  const int error = WriteWholeFile(name, write, what);
-  if (error == 0) return true;
-  std::fprintf(stderr, "%s: %s could not be written: %s%s\n", Program, name, std::strerror(error),
-               error == EACCES ? " (a read-only file is never replaced)" : "");
-  return false;
-}
-
 // The responses of the set and their figures, into report.
 void Respond(const Plan& plan, ResponseReport& report) {
   const SweepNumbers& set = plan.set;
@@ -358,7 +348,8 @@ void Respond(const Plan& plan, ResponseReport& report) {
 // The files and the summary of report; the exit status.
 int WriteOut(const Plan& plan, const ResponseReport& report) {
   const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, SpurGrid(plan.set.Diskret)};
-  if (!Write("response.csv", WriteResponseCsv, &report) || !Write("response.svg", WriteResponseSvg, &picture))
+  if (!WriteWholeFileOrSay("response.csv", WriteResponseCsv, &report) ||
+      !WriteWholeFileOrSay("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
   static TextSink console;
   console.take = ConsoleTake;

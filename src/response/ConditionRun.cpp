@@ -33,10 +33,6 @@ struct Run {
 
 double TableHz(const ConditionSet& s, long i) { return s.begFreq + static_cast<double>(i) * s.step; }
 
-bool Write(const char* name, void (*write)(TextSink&, const void*), const void* what) {
-  return WriteWholeFileOrSay(name, write, what);
-}
-
 void WriteDetectionCsv(TextSink& sink, const void* what) {
   const Run& r = *static_cast<const Run*>(what);
   const DetectionSetup& d = r.detection;
@@ -229,8 +225,8 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       chart.high[j] = most;
       chart.lines[1].y[j] = static_cast<double>(notNearest[j]) / d.trials;
     }
-    if (!Write("detection.csv", WriteDetectionCsv, &run) || !Write("detection-set.csv", WriteDetectionSetCsv, &run) ||
-        !Write("detection.svg", WriteChartSvg, &chart))
+    if (!WriteWholeFileOrSay("detection.csv", WriteDetectionCsv, &run) || !WriteWholeFileOrSay("detection-set.csv", WriteDetectionSetCsv, &run) ||
+        !WriteWholeFileOrSay("detection.svg", WriteChartSvg, &chart))
       return false;
     const Reach own = ReachOf(d, detected);
     const int reached = own.snr;
@@ -300,7 +296,7 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     ResponseChart(cells + middle * s.twistCount, s.twistCount, s.twistFrom, s.twistStep, th.theta,
                   "Response to the table's tone beside a second tone, against twist",
                   "twist, dB (the second tone over the table's)");
-    if (!Write("twotone.csv", WriteTwoToneCsv, &run) || !Write("twotone.svg", WriteChartSvg, &chart)) return false;
+    if (!WriteWholeFileOrSay("twotone.csv", WriteTwoToneCsv, &run) || !WriteWholeFileOrSay("twotone.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.twistCount;
     SinkPrintf(out, "two tones, the second %.10g Hz (%s, %ld trials): at twist %.10g dB median ", c.secondHz, noise,
@@ -357,7 +353,7 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
                   TableHz(set, middle), noise, set.period, 1000 * HalfSamples * set.period, c.trials);
     ResponseChart(cells + middle * s.msCount, s.msCount, s.msFrom, s.msStep, th.theta,
                   "Response to a tone filling part of the window, against its duration", "duration, ms");
-    if (!Write("duration.csv", WriteDurationCsv, &run) || !Write("duration.svg", WriteChartSvg, &chart)) return false;
+    if (!WriteWholeFileOrSay("duration.csv", WriteDurationCsv, &run) || !WriteWholeFileOrSay("duration.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.msCount;
     SinkPrintf(out, "short tones (%s, the window %.10g ms): ", noise, 1000 * HalfSamples * set.period);
