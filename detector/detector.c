@@ -1,17 +1,58 @@
-/* The one-bit correlator: XOR of the input with the table's bits, counted. */
+/* The one-bit correlator: XOR of the input with the table's bits, counted.
+ * One body: a single detector is a bank of one table. How it is built
+ * (TONETAB_DETECTOR_POPCOUNT, _READ, _ASM, _CHECK) is in docs/detector.md. */
 #include "tonetab/detector.h"
 
-#ifndef TONETAB_DETECTOR_READ
-#define TONETAB_DETECTOR_READ(p) (*(p))
+/* The bank's word step in assembly (detector_<core>.S), where one is built
+ * with this file (TONETAB_DETECTOR_ASM=1): input bits (bit 31 first) at
+ * byte `at` of the window (a multiple of 4) against count tables, each at a
+ * multiple of 4 bytes, the differing bits of each table's sine and cosine
+ * words added to counts[i]; the same counts as the C path. */
+#ifndef TONETAB_DETECTOR_ASM
+#define TONETAB_DETECTOR_ASM 0
+#endif
+#if TONETAB_DETECTOR_ASM
+void tonetab_detector_words_asm(const unsigned char *const *tables, tonetab_counts *counts, size_t count, unsigned at,
+                                uint32_t bits);
+#endif
+
+/* Tables read through a macro of the firmware's (tables in AVR program
+ * memory, say) are read a byte at a time; without one, aligned tables are
+ * read a word at a time where the compiler can be told so. */
+#ifdef TONETAB_DETECTOR_READ
+#define READ(p) TONETAB_DETECTOR_READ(p)
+#define DIRECT_WORDS 0
+#else
+#define READ(p) (*(p))
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    __SIZEOF_INT__ >= 4
+#define DIRECT_WORDS 1
+#else
+#define DIRECT_WORDS 0
+#endif
+#endif
+
+/* The word-position rule and the like, checked in a debug build. */
+#ifndef TONETAB_DETECTOR_CHECK
+#if defined(NDEBUG)
+#define TONETAB_DETECTOR_CHECK(cond) ((void)0)
+#elif defined(__GNUC__)
+#define TONETAB_DETECTOR_CHECK(cond) ((cond) ? (void)0 : __builtin_trap())
+#else
+#define TONETAB_DETECTOR_CHECK(cond) \
+  do {                               \
+    if (!(cond))                     \
+      for (;;) {                     \
+      }                              \
+  } while (0)
+#endif
 #endif
 
 #ifndef TONETAB_DETECTOR_POPCOUNT
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__ARM_NEON))
 #define TONETAB_DETECTOR_POPCOUNT 1
-#elif defined(__AVR__) || (defined(__ARM_ARCH) && __ARM_ARCH >= 7)
-#define TONETAB_DETECTOR_POPCOUNT 3
 #else
-#define TONETAB_DETECTOR_POPCOUNT 2
+#define TONETAB_DETECTOR_POPCOUNT 3
 #endif
 #endif
 
@@ -40,15 +81,19 @@ static unsigned pop8(uint8_t x) {
   x = (uint8_t)((x & 0x33u) + ((x >> 2) & 0x33u));
   return (unsigned)((x + (x >> 4)) & 0x0Fu);
 }
+#if DIRECT_WORDS
+/* Byte-wise sums first, reduced by shifts (no multiply). */
 static unsigned pop32(uint32_t x) {
   x = x - ((x >> 1) & 0x55555555u);
   x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
   x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-  x = x + (x >> 8);
-  return (unsigned)((x + (x >> 16)) & 0x3Fu);
+  x += x >> 8;
+  x += x >> 16;
+  return (unsigned)(x & 0x3Fu);
 }
-#define POP8(x) pop8((uint8_t)(x))
 #define POP32(x) pop32((uint32_t)(x))
+#endif
+#define POP8(x) pop8((uint8_t)(x))
 #else
 #error "TONETAB_DETECTOR_POPCOUNT is 1, 2 or 3"
 #endif
@@ -57,128 +102,91 @@ static uint16_t window_of(unsigned length) {
   return (uint16_t)(length == 0u || length > TONETAB_TABLE_BITS ? TONETAB_TABLE_BITS : length);
 }
 
-/* Input bits [taken, taken + n) against the table, n <= 32, taken a
- * multiple of n (1, 8 or 32): bits in the low n bits of x, earliest highest. */
-static void take_bit(const unsigned char *table, tonetab_counts *c, unsigned taken, unsigned bit) {
-  const unsigned shift = 7u - (taken & 7u);
-  const unsigned s = (unsigned)TONETAB_DETECTOR_READ(table + (taken >> 3)) >> shift;
-  const unsigned k = (unsigned)TONETAB_DETECTOR_READ(table + HALF_BYTES + (taken >> 3)) >> shift;
-  c->sine = (uint16_t)(c->sine + ((s ^ bit) & 1u));
-  c->cosine = (uint16_t)(c->cosine + ((k ^ bit) & 1u));
+static uint16_t words_of(const unsigned char *const *tables, size_t count) {
+  size_t i;
+  for (i = 0; i < count; ++i)
+    if (((uintptr_t)tables[i] & 3u) != 0u) return 0;
+  return 1;
 }
 
-static void take_byte(const unsigned char *table, tonetab_counts *c, unsigned taken, uint8_t bits) {
-  const unsigned char *p = table + (taken >> 3);
-  c->sine = (uint16_t)(c->sine + POP8(TONETAB_DETECTOR_READ(p) ^ bits));
-  c->cosine = (uint16_t)(c->cosine + POP8(TONETAB_DETECTOR_READ(p + HALF_BYTES) ^ bits));
+/* Input bit `taken` of the window against every table. */
+static void take_bit(const tonetab_bank *b, unsigned taken, unsigned bit) {
+  const unsigned shift = 7u - (taken & 7u), at = taken >> 3;
+  size_t i;
+  for (i = 0; i < b->count; ++i) {
+    const unsigned char *p = b->tables[i] + at;
+    tonetab_counts *c = &b->counts[i];
+    c->sine = (uint16_t)(c->sine + (((unsigned)READ(p) >> shift ^ bit) & 1u));
+    c->cosine = (uint16_t)(c->cosine + (((unsigned)READ(p + HALF_BYTES) >> shift ^ bit) & 1u));
+  }
 }
 
-#if TONETAB_DETECTOR_POPCOUNT == 2
-/* By bytes: the table's bytes need not be assembled into a word. */
-#define POP_BYTES(p, bits)                                                                         \
-  (POP8(TONETAB_DETECTOR_READ(p) ^ ((bits) >> 24)) + POP8(TONETAB_DETECTOR_READ((p) + 1) ^ ((bits) >> 16)) + \
-   POP8(TONETAB_DETECTOR_READ((p) + 2) ^ ((bits) >> 8)) + POP8(TONETAB_DETECTOR_READ((p) + 3) ^ (bits)))
-static void take_word(const unsigned char *table, tonetab_counts *c, unsigned taken, uint32_t bits) {
-  const unsigned char *p = table + (taken >> 3);
-  c->sine = (uint16_t)(c->sine + POP_BYTES(p, bits));
-  c->cosine = (uint16_t)(c->cosine + POP_BYTES(p + HALF_BYTES, bits));
-}
-#else
-static uint32_t word_at(const unsigned char *p) {
-  return ((uint32_t)TONETAB_DETECTOR_READ(p) << 24) | ((uint32_t)TONETAB_DETECTOR_READ(p + 1) << 16) |
-         ((uint32_t)TONETAB_DETECTOR_READ(p + 2) << 8) | (uint32_t)TONETAB_DETECTOR_READ(p + 3);
+/* Input bits [taken, taken + 8) against every table, taken a multiple of 8. */
+static void take_byte(const tonetab_bank *b, unsigned taken, uint8_t bits) {
+  const unsigned at = taken >> 3;
+  size_t i;
+  for (i = 0; i < b->count; ++i) {
+    const unsigned char *p = b->tables[i] + at;
+    tonetab_counts *c = &b->counts[i];
+    c->sine = (uint16_t)(c->sine + POP8(READ(p) ^ bits));
+    c->cosine = (uint16_t)(c->cosine + POP8(READ(p + HALF_BYTES) ^ bits));
+  }
 }
 
-static void take_word(const unsigned char *table, tonetab_counts *c, unsigned taken, uint32_t bits) {
-  const unsigned char *p = table + (taken >> 3);
-  c->sine = (uint16_t)(c->sine + POP32(word_at(p) ^ bits));
-  c->cosine = (uint16_t)(c->cosine + POP32(word_at(p + HALF_BYTES) ^ bits));
+/* The top n bits of a byte or word of `size` bits, one at a time: the end
+ * of a window that stops inside it. */
+static void take_bits(const tonetab_bank *b, unsigned taken, uint32_t bits, unsigned size, unsigned n) {
+  unsigned i;
+  for (i = 0; i < n; ++i) take_bit(b, taken + i, (unsigned)(bits >> (size - 1u - i)) & 1u);
+}
+
+#if DIRECT_WORDS
+typedef uint32_t __attribute__((may_alias, aligned(4))) table_word;
+
+/* Input bits [taken, taken + 32) against tables at multiples of 4 bytes:
+ * the input's bytes reversed once, so that a table's word read as it lies
+ * in memory lines up with it. */
+static void take_word_direct(const tonetab_bank *b, unsigned taken, uint32_t bits) {
+  const uint32_t in = __builtin_bswap32(bits);
+  const unsigned at = (taken >> 5);
+  const unsigned char *const *t = b->tables;
+  tonetab_counts *c = b->counts, *const end = c + b->count;
+  for (; c != end; ++c, ++t) {
+    const table_word *p = (const table_word *)(const void *)*t + at;
+    c->sine = (uint16_t)(c->sine + POP32(p[0] ^ in));
+    c->cosine = (uint16_t)(c->cosine + POP32(p[HALF_BYTES / 4u] ^ in));
+  }
 }
 #endif
 
-/* Of a word of `size` bits starting at taken, the part inside a window of
- * length: the bits to take, as a mask of the word's top `*use` bits. */
-static uint32_t keep_mask(unsigned taken, unsigned length, unsigned size, unsigned *use) {
-  unsigned left = length - taken;
-  if (left >= size) {
-    *use = size;
-    return size == 32u ? 0xFFFFFFFFu : (((uint32_t)1u << size) - 1u);
-  }
-  *use = left;
-  return (((uint32_t)1u << left) - 1u) << (size - left);
-}
-
-/* Differing bits of the masked part only: the bits outside the mask are
- * made equal to the table's, so they count nothing. */
-static void take_partial(const unsigned char *table, tonetab_counts *c, unsigned taken, uint32_t bits, uint32_t keep,
-                         unsigned size) {
-  unsigned i;
-  for (i = 0; i < size; ++i) {
-    if ((keep >> (size - 1u - i)) & 1u) take_bit(table, c, taken + i, (unsigned)(bits >> (size - 1u - i)) & 1u);
+/* Input bits [taken, taken + 32) against every table, a byte at a time. */
+static void take_word_bytes(const tonetab_bank *b, unsigned taken, uint32_t bits) {
+  const uint8_t b0 = (uint8_t)(bits >> 24), b1 = (uint8_t)(bits >> 16), b2 = (uint8_t)(bits >> 8), b3 = (uint8_t)bits;
+  const unsigned at = taken >> 3;
+  size_t i;
+  for (i = 0; i < b->count; ++i) {
+    const unsigned char *p = b->tables[i] + at, *q = p + HALF_BYTES;
+    tonetab_counts *c = &b->counts[i];
+    c->sine = (uint16_t)(c->sine + POP8(READ(p) ^ b0) + POP8(READ(p + 1) ^ b1) + POP8(READ(p + 2) ^ b2) +
+                         POP8(READ(p + 3) ^ b3));
+    c->cosine = (uint16_t)(c->cosine + POP8(READ(q) ^ b0) + POP8(READ(q + 1) ^ b1) + POP8(READ(q + 2) ^ b2) +
+                           POP8(READ(q + 3) ^ b3));
   }
 }
 
-static int16_t count_of(unsigned taken, unsigned differ) { return (int16_t)((int)taken - 2 * (int)differ); }
-
-static uint32_t power_of(int16_t s, int16_t k) {
-  return (uint32_t)((int32_t)s * s) + (uint32_t)((int32_t)k * k);
-}
-
-void tonetab_detector_init(tonetab_detector *d, const unsigned char *table, unsigned length) {
-  d->table = table;
-  d->length = window_of(length);
-  tonetab_detector_restart(d);
-}
-
-void tonetab_detector_restart(tonetab_detector *d) {
-  d->taken = 0;
-  d->counts.sine = 0;
-  d->counts.cosine = 0;
-}
-
-int tonetab_detector_bit(tonetab_detector *d, unsigned bit) {
-  if (d->taken < d->length) {
-    take_bit(d->table, &d->counts, d->taken, bit & 1u);
-    ++d->taken;
+static void take_word(const tonetab_bank *b, unsigned taken, uint32_t bits) {
+#if TONETAB_DETECTOR_ASM
+  if (b->words) {
+    tonetab_detector_words_asm(b->tables, b->counts, b->count, taken >> 3, bits);
+    return;
   }
-  return d->taken == d->length;
-}
-
-int tonetab_detector_byte(tonetab_detector *d, uint8_t bits) {
-  unsigned use;
-  uint32_t keep;
-  if (d->taken >= d->length) return 1;
-  keep = keep_mask(d->taken, d->length, 8u, &use);
-  if (use == 8u) {
-    take_byte(d->table, &d->counts, d->taken, bits);
-  } else {
-    take_partial(d->table, &d->counts, d->taken, bits, keep, 8u);
+#elif DIRECT_WORDS
+  if (b->words) {
+    take_word_direct(b, taken, bits);
+    return;
   }
-  d->taken = (uint16_t)(d->taken + use);
-  return d->taken == d->length;
-}
-
-int tonetab_detector_word(tonetab_detector *d, uint32_t bits) {
-  unsigned use;
-  uint32_t keep;
-  if (d->taken >= d->length) return 1;
-  keep = keep_mask(d->taken, d->length, 32u, &use);
-  if (use == 32u) {
-    take_word(d->table, &d->counts, d->taken, bits);
-  } else {
-    take_partial(d->table, &d->counts, d->taken, bits, keep, 32u);
-  }
-  d->taken = (uint16_t)(d->taken + use);
-  return d->taken == d->length;
-}
-
-int16_t tonetab_detector_cs(const tonetab_detector *d) { return count_of(d->taken, d->counts.sine); }
-int16_t tonetab_detector_cc(const tonetab_detector *d) { return count_of(d->taken, d->counts.cosine); }
-uint32_t tonetab_detector_power(const tonetab_detector *d) {
-  return power_of(tonetab_detector_cs(d), tonetab_detector_cc(d));
-}
-int tonetab_detector_passes(const tonetab_detector *d, uint32_t threshold) {
-  return tonetab_detector_power(d) >= threshold;
+#endif
+  take_word_bytes(b, taken, bits);
 }
 
 void tonetab_bank_init(tonetab_bank *b, const unsigned char *const *tables, size_t count, tonetab_counts *counts,
@@ -187,6 +195,7 @@ void tonetab_bank_init(tonetab_bank *b, const unsigned char *const *tables, size
   b->counts = counts;
   b->count = count;
   b->length = window_of(length);
+  b->words = words_of(tables, count);
   tonetab_bank_restart(b);
 }
 
@@ -200,44 +209,51 @@ void tonetab_bank_restart(tonetab_bank *b) {
 }
 
 int tonetab_bank_bit(tonetab_bank *b, unsigned bit) {
-  size_t i;
   if (b->taken < b->length) {
-    for (i = 0; i < b->count; ++i) take_bit(b->tables[i], &b->counts[i], b->taken, bit & 1u);
+    take_bit(b, b->taken, bit & 1u);
     ++b->taken;
   }
   return b->taken == b->length;
 }
 
 int tonetab_bank_byte(tonetab_bank *b, uint8_t bits) {
-  size_t i;
-  unsigned use;
-  uint32_t keep;
-  if (b->taken >= b->length) return 1;
-  keep = keep_mask(b->taken, b->length, 8u, &use);
-  for (i = 0; i < b->count; ++i) {
-    if (use == 8u) {
-      take_byte(b->tables[i], &b->counts[i], b->taken, bits);
-    } else {
-      take_partial(b->tables[i], &b->counts[i], b->taken, bits, keep, 8u);
-    }
+  const unsigned taken = b->taken;
+  unsigned left;
+  if (taken >= b->length) return 1;
+  TONETAB_DETECTOR_CHECK((taken & 7u) == 0u);
+  left = b->length - taken;
+  if (left >= 8u) {
+    take_byte(b, taken, bits);
+    left = 8u;
+  } else {
+    take_bits(b, taken, bits, 8u, left);
   }
-  b->taken = (uint16_t)(b->taken + use);
+  b->taken = (uint16_t)(taken + left);
   return b->taken == b->length;
 }
 
 int tonetab_bank_word(tonetab_bank *b, uint32_t bits) {
-  size_t i;
-  unsigned use;
-  uint32_t keep;
-  if (b->taken >= b->length) return 1;
-  keep = keep_mask(b->taken, b->length, 32u, &use);
-  if (use == 32u) {
-    for (i = 0; i < b->count; ++i) take_word(b->tables[i], &b->counts[i], b->taken, bits);
+  const unsigned taken = b->taken;
+  unsigned left, i;
+  if (taken >= b->length) return 1;
+  TONETAB_DETECTOR_CHECK((taken & 31u) == 0u);
+  left = b->length - taken;
+  if (left >= 32u) {
+    take_word(b, taken, bits);
+    left = 32u;
   } else {
-    for (i = 0; i < b->count; ++i) take_partial(b->tables[i], &b->counts[i], b->taken, bits, keep, 32u);
+    /* The window ends inside this word: its whole bytes, then bits. */
+    for (i = 0; i + 8u <= left; i += 8u) take_byte(b, taken + i, (uint8_t)(bits >> (24u - i)));
+    take_bits(b, taken + i, bits << i, 32u, left - i);
   }
-  b->taken = (uint16_t)(b->taken + use);
+  b->taken = (uint16_t)(taken + left);
   return b->taken == b->length;
+}
+
+static int16_t count_of(unsigned taken, unsigned differ) { return (int16_t)((int)taken - 2 * (int)differ); }
+
+static uint32_t power_of(int16_t s, int16_t k) {
+  return (uint32_t)((int32_t)s * s) + (uint32_t)((int32_t)k * k);
 }
 
 int16_t tonetab_bank_cs(const tonetab_bank *b, size_t i) { return count_of(b->taken, b->counts[i].sine); }
@@ -264,4 +280,62 @@ int tonetab_bank_strongest(const tonetab_bank *b, uint32_t threshold, tonetab_be
   }
   best->passes = b->count > 0 && best->power >= threshold;
   return best->passes;
+}
+
+/* One table: a bank of one over the detector's own fields. */
+static void bank_of(tonetab_bank *b, tonetab_detector *d) {
+  b->tables = &d->table;
+  b->counts = &d->counts;
+  b->count = 1u;
+  b->taken = d->taken;
+  b->length = d->length;
+  b->words = words_of(&d->table, 1u);
+}
+
+void tonetab_detector_init(tonetab_detector *d, const unsigned char *table, unsigned length) {
+  d->table = table;
+  d->length = window_of(length);
+  tonetab_detector_restart(d);
+}
+
+void tonetab_detector_restart(tonetab_detector *d) {
+  d->taken = 0;
+  d->counts.sine = 0;
+  d->counts.cosine = 0;
+}
+
+int tonetab_detector_bit(tonetab_detector *d, unsigned bit) {
+  tonetab_bank b;
+  int full;
+  bank_of(&b, d);
+  full = tonetab_bank_bit(&b, bit);
+  d->taken = b.taken;
+  return full;
+}
+
+int tonetab_detector_byte(tonetab_detector *d, uint8_t bits) {
+  tonetab_bank b;
+  int full;
+  bank_of(&b, d);
+  full = tonetab_bank_byte(&b, bits);
+  d->taken = b.taken;
+  return full;
+}
+
+int tonetab_detector_word(tonetab_detector *d, uint32_t bits) {
+  tonetab_bank b;
+  int full;
+  bank_of(&b, d);
+  full = tonetab_bank_word(&b, bits);
+  d->taken = b.taken;
+  return full;
+}
+
+int16_t tonetab_detector_cs(const tonetab_detector *d) { return count_of(d->taken, d->counts.sine); }
+int16_t tonetab_detector_cc(const tonetab_detector *d) { return count_of(d->taken, d->counts.cosine); }
+uint32_t tonetab_detector_power(const tonetab_detector *d) {
+  return power_of(tonetab_detector_cs(d), tonetab_detector_cc(d));
+}
+int tonetab_detector_passes(const tonetab_detector *d, uint32_t threshold) {
+  return tonetab_detector_power(d) >= threshold;
 }

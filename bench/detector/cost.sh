@@ -11,8 +11,8 @@ root=$(cd "$here/../.." && pwd)
 work=${1:-${TMPDIR:-/tmp}/tonetab-detector-cost}
 for core in m0 m4; do
   for pop in default 2 3; do
-    flags=""
-    [ "$pop" = default ] || flags="-DTONETAB_DETECTOR_POPCOUNT=$pop"
+    flags="-DNDEBUG"
+    [ "$pop" = default ] || flags="-DNDEBUG;-DTONETAB_DETECTOR_POPCOUNT=$pop"
     echo "== $core, popcount $pop"
     cmake -DCORE=$core -DSOURCE="$root" -DMAIN="$here/cost.c" -DMAIN_PRINTS=1 -DSHIFT=8 "-DFLAGS=$flags" \
       -DWORK="$work/$core" -P "$root/tests/detector/RunTarget.cmake" 2>&1 | sed '/^$/d'
