@@ -79,14 +79,14 @@ if(CORE STREQUAL "avr")
   # Tables and cases in program memory, read as such.
   list(APPEND common "-DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)" -include avr/pgmspace.h
        "-DCASE_DATA=PROGMEM" "-DCASE_READ8(p)=pgm_read_byte(p)" "-DCASE_READ16(p)=pgm_read_word(p)")
-  run(${found_${cc}} ${common} -Wall -Wextra ${det}/detector.c ${here}/check.c ${CASES} ${platform} ${MAIN}
+  run(${found_${cc}} ${common} -DWINDOW_INPUTS=1 -Wall -Wextra ${det}/detector.c ${here}/check.c ${here}/windows.c ${CASES} ${platform} ${MAIN}
       -o ${WORK}/check.elf)
   run(${found_simavr} -m atmega1280 -f 16000000 ${WORK}/check.elf)
 else()
   if(MAIN_PRINTS)
     set(cases_sources "")
   else()
-    set(cases_sources ${here}/check.c ${CASES})
+    set(cases_sources ${here}/check.c ${here}/windows.c ${CASES})
   endif()
   run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
       -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
@@ -94,6 +94,6 @@ else()
       -semihosting-config enable=on,target=native -kernel ${WORK}/check.elf)
 endif()
 message("${out}")
-if(NOT out MATCHES "checked [1-9][0-9]* counts, 0 differ" AND NOT MAIN_PRINTS)
+if(NOT MAIN_PRINTS AND NOT (out MATCHES "checked [1-9][0-9]* counts, 0 differ" AND out MATCHES "windows: [1-9][0-9]* counts, 0 wrong"))
   message(FATAL_ERROR "the counts differ from the model's on ${CORE}")
 endif()
