@@ -48,9 +48,14 @@ void tonetab_detector_words_asm(const unsigned char *const *tables, tonetab_coun
 #endif
 #endif
 
+/* The population count: 1 the compiler's builtin where it is an
+ * instruction, 2 a 256-byte table (in program memory on AVR) on AVR, else
+ * 3, shifts and adds. */
 #ifndef TONETAB_DETECTOR_POPCOUNT
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__ARM_NEON))
 #define TONETAB_DETECTOR_POPCOUNT 1
+#elif defined(__AVR__)
+#define TONETAB_DETECTOR_POPCOUNT 2
 #else
 #define TONETAB_DETECTOR_POPCOUNT 3
 #endif
@@ -62,8 +67,16 @@ void tonetab_detector_words_asm(const unsigned char *const *tables, tonetab_coun
 #define POP8(x) ((unsigned)__builtin_popcount((unsigned)(x)))
 #define POP32(x) ((unsigned)__builtin_popcountl((unsigned long)(x)))
 #elif TONETAB_DETECTOR_POPCOUNT == 2
+#if defined(__AVR__)
+#include <avr/pgmspace.h>
+#define POP_DATA PROGMEM
+#define POP_READ(p) pgm_read_byte(p)
+#else
+#define POP_DATA
+#define POP_READ(p) (*(p))
+#endif
 /* Bits set in each byte value. */
-static const uint8_t pop_table[256] = {
+static const uint8_t pop_table[256] POP_DATA = {
 #define P2(n) n, n + 1, n + 1, n + 2
 #define P4(n) P2(n), P2(n + 1), P2(n + 1), P2(n + 2)
 #define P6(n) P4(n), P4(n + 1), P4(n + 1), P4(n + 2)
@@ -72,7 +85,7 @@ static const uint8_t pop_table[256] = {
 #undef P4
 #undef P6
 };
-#define POP8(x) ((unsigned)pop_table[(uint8_t)(x)])
+#define POP8(x) ((unsigned)POP_READ(&pop_table[(uint8_t)(x)]))
 #define POP32(x) \
   (POP8((x) >> 24) + POP8(((x) >> 16) & 0xFFu) + POP8(((x) >> 8) & 0xFFu) + POP8((x) & 0xFFu))
 #elif TONETAB_DETECTOR_POPCOUNT == 3

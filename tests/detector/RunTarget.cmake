@@ -1,6 +1,6 @@
 # The detector's check (check.c with the model's cases) built for one
 # emulated core and run there:
-#   cmake -DCORE=m0|m4|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
+#   cmake -DCORE=m0|m4|m4f|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
 #         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags> -DEXTRA=<sources>] -P RunTarget.cmake
 # The detector's sources are compiled as C99 and as C++17 with warnings as
 # errors. A missing compiler or emulator skips (status 77), unless
@@ -32,7 +32,7 @@ function(run)
   set(out "${out}${err}" PARENT_SCOPE)
 endfunction()
 
-if(CORE STREQUAL "m0" OR CORE STREQUAL "m4")
+if(CORE STREQUAL "m0" OR CORE STREQUAL "m4" OR CORE STREQUAL "m4f")
   set(cc arm-none-eabi-gcc)
   set(cxx arm-none-eabi-g++)
   if(CORE STREQUAL "m0")
@@ -41,6 +41,9 @@ if(CORE STREQUAL "m0" OR CORE STREQUAL "m4")
     set(script microbit.ld)
   else()
     set(arch -mcpu=cortex-m4 -mthumb)
+    if(CORE STREQUAL "m4f")
+      list(APPEND arch -mfloat-abi=hard -mfpu=fpv4-sp-d16)
+    endif()
     set(board mps2-an386)
     set(script an386.ld)
   endif()
@@ -55,10 +58,12 @@ elseif(CORE STREQUAL "avr")
   set(arch -mmcu=atmega1280)
   set(emulator simavr)
   set(platform "${here}/target/avr.c")
-  set(MAIN "${here}/target/avr_check.c")
+  if(NOT MAIN)
+    set(MAIN "${here}/target/avr_check.c")
+  endif()
   set(CASES "${CASES_SMALL}")
 else()
-  message(FATAL_ERROR "CORE=${CORE}: m0, m4 or avr")
+  message(FATAL_ERROR "CORE=${CORE}: m0, m4, m4f or avr")
 endif()
 
 foreach(tool ${cc} ${cxx} ${emulator})
@@ -75,19 +80,22 @@ run(${found_${cxx}} ${arch} -std=c++17 -x c++ ${strict} -O2 -ffreestanding -I${d
     -o ${WORK}/cxx17.o)
 
 set(common ${arch} -std=c99 -O2 -ffreestanding -I${det}/include -I${here} -I${here}/target)
+if(MAIN_PRINTS)
+  set(cases_sources "")
+else()
+  set(cases_sources ${here}/check.c ${here}/windows.c ${CASES})
+endif()
 if(CORE STREQUAL "avr")
-  # Tables and cases in program memory, read as such.
-  list(APPEND common "-DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)" -include avr/pgmspace.h
-       "-DCASE_DATA=PROGMEM" "-DCASE_READ8(p)=pgm_read_byte(p)" "-DCASE_READ16(p)=pgm_read_word(p)")
-  run(${found_${cc}} ${common} -DWINDOW_INPUTS=1 -Wall -Wextra ${det}/detector.c ${here}/check.c ${here}/windows.c ${CASES} ${platform} ${MAIN}
-      -o ${WORK}/check.elf)
+  if(NOT AVR_TABLES STREQUAL "ram")
+    # Tables and cases in program memory, read as such (AVR_TABLES=ram: the
+    # benchmark's tables in RAM).
+    list(APPEND common "-DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)" -include avr/pgmspace.h
+         "-DCASE_DATA=PROGMEM" "-DCASE_READ8(p)=pgm_read_byte(p)" "-DCASE_READ16(p)=pgm_read_word(p)")
+  endif()
+  run(${found_${cc}} ${common} ${FLAGS} -DWINDOW_INPUTS=1 -Wall -Wextra ${det}/detector.c ${cases_sources} ${platform}
+      ${MAIN} ${EXTRA} -o ${WORK}/check.elf)
   run(${found_simavr} -m atmega1280 -f 16000000 ${WORK}/check.elf)
 else()
-  if(MAIN_PRINTS)
-    set(cases_sources "")
-  else()
-    set(cases_sources ${here}/check.c ${here}/windows.c ${CASES})
-  endif()
   run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
       -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
   run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=${SHIFT}
