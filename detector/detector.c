@@ -3,17 +3,28 @@
  * (TONETAB_DETECTOR_POPCOUNT, _READ, _ASM, _CHECK) is in docs/detector.md. */
 #include "tonetab/detector.h"
 
-/* The bank's word step in assembly (detector_<core>.S), where one is built
- * with this file (TONETAB_DETECTOR_ASM=1): input bits (bit 31 first) at
- * byte `at` of the window (a multiple of 4) against count tables, each at a
- * multiple of 4 bytes, the differing bits of each table's sine and cosine
- * words added to counts[i]; the same counts as the C path. */
-#ifndef TONETAB_DETECTOR_ASM
+/* tonetab_bank_word in assembly (detector_armv6m.S, detector_armv7em.S),
+ * where the build assembles those with this file (TONETAB_DETECTOR_ASM=1)
+ * for a core that has one and tables are read as memory: it takes whole
+ * words where every table and the counts lie at multiples of 4 bytes, and
+ * hands every other call to the C path, here tonetab_bank_word_general. It
+ * reads tonetab_bank's fields at the offsets checked below. */
+#if !defined(TONETAB_DETECTOR_ASM) || defined(TONETAB_DETECTOR_READ) || !defined(__GNUC__) || \
+    !(defined(__ARM_ARCH_6M__) || (defined(__ARM_ARCH_7EM__) && defined(__thumb2__)))
+#undef TONETAB_DETECTOR_ASM
 #define TONETAB_DETECTOR_ASM 0
 #endif
 #if TONETAB_DETECTOR_ASM
-void tonetab_detector_words_asm(const unsigned char *const *tables, tonetab_counts *counts, size_t count, unsigned at,
-                                uint32_t bits);
+#define BANK_WORD tonetab_bank_word_general
+int tonetab_bank_word_general(tonetab_bank *b, uint32_t bits);
+typedef char tonetab_bank_fields_as_the_assembly_reads_them
+    [offsetof(tonetab_bank, tables) == 0 && offsetof(tonetab_bank, counts) == 4 && offsetof(tonetab_bank, count) == 8 &&
+             offsetof(tonetab_bank, taken) == 12 && offsetof(tonetab_bank, length) == 14 &&
+             offsetof(tonetab_bank, words) == 16 && offsetof(tonetab_counts, cosine) == 2
+         ? 1
+         : -1];
+#else
+#define BANK_WORD tonetab_bank_word
 #endif
 
 /* Tables read through a macro of the firmware's (tables in AVR program
@@ -111,15 +122,25 @@ static unsigned pop32(uint32_t x) {
 #error "TONETAB_DETECTOR_POPCOUNT is 1, 2 or 3"
 #endif
 
+/* The word paths apart from tonetab_bank_word, so that its own stays short. */
+#if defined(__GNUC__)
+#define NOINLINE __attribute__((noinline))
+#else
+#define NOINLINE
+#endif
+
 static uint16_t window_of(unsigned length) {
   return (uint16_t)(length == 0u || length > TONETAB_TABLE_BITS ? TONETAB_TABLE_BITS : length);
 }
 
-static uint16_t words_of(const unsigned char *const *tables, size_t count) {
+/* Bit 0: every table at a multiple of 4 bytes; bit 1: the counts too. */
+#define TABLES_ALIGNED 1u
+#define COUNTS_ALIGNED 2u
+static uint16_t words_of(const unsigned char *const *tables, const tonetab_counts *counts, size_t count) {
   size_t i;
   for (i = 0; i < count; ++i)
     if (((uintptr_t)tables[i] & 3u) != 0u) return 0;
-  return 1;
+  return (uint16_t)(TABLES_ALIGNED | (((uintptr_t)counts & 3u) == 0u ? COUNTS_ALIGNED : 0u));
 }
 
 /* Input bit `taken` of the window against every table. */
@@ -159,7 +180,7 @@ typedef uint32_t __attribute__((may_alias, aligned(4))) table_word;
 /* Input bits [taken, taken + 32) against tables at multiples of 4 bytes:
  * the input's bytes reversed once, so that a table's word read as it lies
  * in memory lines up with it. */
-static void take_word_direct(const tonetab_bank *b, unsigned taken, uint32_t bits) {
+NOINLINE static void take_word_direct(const tonetab_bank *b, unsigned taken, uint32_t bits) {
   const uint32_t in = __builtin_bswap32(bits);
   const unsigned at = (taken >> 5);
   const unsigned char *const *t = b->tables;
@@ -173,7 +194,7 @@ static void take_word_direct(const tonetab_bank *b, unsigned taken, uint32_t bit
 #endif
 
 /* Input bits [taken, taken + 32) against every table, a byte at a time. */
-static void take_word_bytes(const tonetab_bank *b, unsigned taken, uint32_t bits) {
+NOINLINE static void take_word_bytes(const tonetab_bank *b, unsigned taken, uint32_t bits) {
   const uint8_t b0 = (uint8_t)(bits >> 24), b1 = (uint8_t)(bits >> 16), b2 = (uint8_t)(bits >> 8), b3 = (uint8_t)bits;
   const unsigned at = taken >> 3;
   size_t i;
@@ -188,13 +209,8 @@ static void take_word_bytes(const tonetab_bank *b, unsigned taken, uint32_t bits
 }
 
 static void take_word(const tonetab_bank *b, unsigned taken, uint32_t bits) {
-#if TONETAB_DETECTOR_ASM
-  if (b->words) {
-    tonetab_detector_words_asm(b->tables, b->counts, b->count, taken >> 3, bits);
-    return;
-  }
-#elif DIRECT_WORDS
-  if (b->words) {
+#if DIRECT_WORDS
+  if (b->words & TABLES_ALIGNED) {
     take_word_direct(b, taken, bits);
     return;
   }
@@ -208,7 +224,7 @@ void tonetab_bank_init(tonetab_bank *b, const unsigned char *const *tables, size
   b->counts = counts;
   b->count = count;
   b->length = window_of(length);
-  b->words = words_of(tables, count);
+  b->words = words_of(tables, counts, count);
   tonetab_bank_restart(b);
 }
 
@@ -245,22 +261,25 @@ int tonetab_bank_byte(tonetab_bank *b, uint8_t bits) {
   return b->taken == b->length;
 }
 
-int tonetab_bank_word(tonetab_bank *b, uint32_t bits) {
-  const unsigned taken = b->taken;
-  unsigned left, i;
+/* The end of a window inside a word: its whole bytes, then bits. */
+NOINLINE static int take_word_tail(tonetab_bank *b, uint32_t bits) {
+  const unsigned taken = b->taken, left = b->length - taken;
+  unsigned i;
   if (taken >= b->length) return 1;
   TONETAB_DETECTOR_CHECK((taken & 31u) == 0u);
-  left = b->length - taken;
-  if (left >= 32u) {
-    take_word(b, taken, bits);
-    left = 32u;
-  } else {
-    /* The window ends inside this word: its whole bytes, then bits. */
-    for (i = 0; i + 8u <= left; i += 8u) take_byte(b, taken + i, (uint8_t)(bits >> (24u - i)));
-    take_bits(b, taken + i, bits << i, 32u, left - i);
-  }
+  for (i = 0; i + 8u <= left; i += 8u) take_byte(b, taken + i, (uint8_t)(bits >> (24u - i)));
+  take_bits(b, taken + i, bits << i, 32u, left - i);
   b->taken = (uint16_t)(taken + left);
-  return b->taken == b->length;
+  return 1;
+}
+
+int BANK_WORD(tonetab_bank *b, uint32_t bits) {
+  const unsigned taken = b->taken, length = b->length;
+  if (taken + 32u > length) return take_word_tail(b, bits);
+  TONETAB_DETECTOR_CHECK((taken & 31u) == 0u);
+  take_word(b, taken, bits);
+  b->taken = (uint16_t)(taken + 32u);
+  return taken + 32u == length;
 }
 
 static int16_t count_of(unsigned taken, unsigned differ) { return (int16_t)((int)taken - 2 * (int)differ); }
@@ -302,7 +321,7 @@ static void bank_of(tonetab_bank *b, tonetab_detector *d) {
   b->count = 1u;
   b->taken = d->taken;
   b->length = d->length;
-  b->words = words_of(&d->table, 1u);
+  b->words = words_of(&d->table, &d->counts, 1u);
 }
 
 void tonetab_detector_init(tonetab_detector *d, const unsigned char *table, unsigned length) {

@@ -7,7 +7,9 @@
 # TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN and MAIN_PRINTS, that
 # program is run in place of the check and its output printed (the
 # benchmarks), FLAGS added to the compiler's, EXTRA
-# sources compiled with it; its status is the emulator's.
+# sources compiled with it; its status is the emulator's. The detector's
+# assembly is built with it (TONETAB_DETECTOR_ASM=1) unless ASM=0 (its C
+# path alone).
 cmake_minimum_required(VERSION 3.21)
 set(here "${CMAKE_CURRENT_LIST_DIR}")
 set(det "${SOURCE}/detector")
@@ -80,6 +82,16 @@ run(${found_${cxx}} ${arch} -std=c++17 -x c++ ${strict} -O2 -ffreestanding -I${d
     -o ${WORK}/cxx17.o)
 
 set(common ${arch} -std=c99 -O2 -ffreestanding -I${det}/include -I${here} -I${here}/target)
+set(asm_sources ${det}/detector_armv6m.S ${det}/detector_armv7em.S)
+foreach(a ${asm_sources})
+  get_filename_component(name "${a}" NAME_WE)
+  run(${found_${cc}} ${arch} ${strict} -c ${a} -o ${WORK}/${name}.o)
+endforeach()
+if((NOT DEFINED ASM OR ASM) AND NOT CORE STREQUAL "avr")
+  list(APPEND common -DTONETAB_DETECTOR_ASM=1)
+else()
+  set(asm_sources "")
+endif()
 if(MAIN_PRINTS)
   set(cases_sources "")
 else()
@@ -92,12 +104,12 @@ if(CORE STREQUAL "avr")
     list(APPEND common "-DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)" -include avr/pgmspace.h
          "-DCASE_DATA=PROGMEM" "-DCASE_READ8(p)=pgm_read_byte(p)" "-DCASE_READ16(p)=pgm_read_word(p)")
   endif()
-  run(${found_${cc}} ${common} ${FLAGS} -DWINDOW_INPUTS=1 -Wall -Wextra ${det}/detector.c ${cases_sources} ${platform}
-      ${MAIN} ${EXTRA} -o ${WORK}/check.elf)
+  run(${found_${cc}} ${common} ${FLAGS} -DWINDOW_INPUTS=1 -Wall -Wextra ${det}/detector.c ${asm_sources} ${cases_sources}
+      ${platform} ${MAIN} ${EXTRA} -o ${WORK}/check.elf)
   run(${found_simavr} -m atmega1280 -f 16000000 ${WORK}/check.elf)
 else()
   run(${found_${cc}} ${common} ${FLAGS} -Wall -Wextra -nostdlib -nostartfiles -T ${here}/target/${script}
-      -L ${here}/target ${det}/detector.c ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
+      -L ${here}/target ${det}/detector.c ${asm_sources} ${cases_sources} ${platform} ${MAIN} ${EXTRA} -lgcc -o ${WORK}/check.elf)
   run(${found_${emulator}} -M ${board} -nographic -monitor none -serial none -icount shift=${SHIFT}
       -semihosting-config enable=on,target=native -kernel ${WORK}/check.elf)
 endif()

@@ -113,7 +113,7 @@ typedef struct tonetab_bank {
   size_t count;
   uint16_t taken;
   uint16_t length;
-  uint16_t words; /* 1 when every table lies at a multiple of 4 bytes */
+  uint16_t words; /* how words are read: set by tonetab_bank_init */
 } tonetab_bank;
 
 /* The strongest table of a bank's window. */
