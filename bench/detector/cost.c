@@ -13,11 +13,12 @@
 
 #define SAMPLES 512
 #define BANK 8
+#define HAND_GOERTZEL (defined(__ARM_ARCH_6M__) || defined(__ARM_ARCH_7EM__))
 
 /* Eight tables of any content: the cost does not depend on it. */
 static unsigned char tables[BANK][128] __attribute__((aligned(4)));
-static const unsigned char *bank_tables[BANK];
-static tonetab_counts counts[BANK];
+static const unsigned char *bank_tables[BANK * 8];
+static tonetab_counts counts[BANK * 8];
 static int16_t samples[SAMPLES] __attribute__((aligned(4)));
 static float samples_float[SAMPLES];
 static uint32_t words[SAMPLES / 32];
@@ -74,6 +75,11 @@ static int goertzels_agree(void) {
     goertzel_q14(samples, SAMPLES, goertzel_coefs[k], s);
     goertzel_reference(samples, SAMPLES, goertzel_coefs[k], ref);
     if (s[0] != ref[0] || s[1] != ref[1] || s8[k][0] != ref[0] || s8[k][1] != ref[1]) ++wrong;
+#if HAND_GOERTZEL
+    s[0] = s[1] = 0;
+    goertzel_q14_asm(samples, SAMPLES, goertzel_coefs[k], s);
+    if (s[0] != ref[0] || s[1] != ref[1]) ++wrong;
+#endif
   }
   return wrong == 0;
 }
@@ -99,8 +105,8 @@ int main(void) {
   }
   for (k = 0; k < BANK; ++k) {
     for (i = 0; i < 128; ++i) tables[k][i] = (unsigned char)(i * 37u + (unsigned)k * 11u);
-    bank_tables[k] = tables[k];
   }
+  for (k = 0; k < BANK * 8; ++k) bank_tables[k] = tables[k % BANK];
 
   arm_ticks_start();
   start();
@@ -128,6 +134,13 @@ int main(void) {
   line("bank of 8, by words", t, " instructions per bit per table");
   bank_milli = t;
 
+  /* The floor of this loop: a bank of 64, where the calls' own cost and the
+   * strongest table's search fade. */
+  tonetab_bank_init(&bank, bank_tables, BANK * 8, counts, 512u);
+  start();
+  for (i = 0; i < SAMPLES / 32; ++i) tonetab_bank_word(&bank, words[i]);
+  line("bank of 64, by words (the per-table floor)", per_unit_milli(SAMPLES * BANK * 8), " per bit per table");
+
   tonetab_bank_init(&bank, bank_tables, BANK, counts, 512u);
   start();
   for (i = 0; i < SAMPLES / 8; ++i) tonetab_bank_byte(&bank, bytes[i]);
@@ -149,6 +162,16 @@ int main(void) {
   }
   line("Goertzel, a tone at a time (32-bit, C)", per_unit_milli(SAMPLES * GOERTZEL_TONES),
        " instructions per sample per tone");
+#if HAND_GOERTZEL
+  start();
+  for (k = 0; k < GOERTZEL_TONES; ++k) {
+    int32_t st[2] = {0, 0};
+    goertzel_q14_asm(samples, SAMPLES, goertzel_coefs[k], st);
+    sink = (uint32_t)goertzel_power(st, goertzel_coefs[k]);
+  }
+  line("Goertzel, a tone at a time (32-bit, by hand)", per_unit_milli(SAMPLES * GOERTZEL_TONES),
+       " per sample per tone");
+#endif
   start();
   {
     static int32_t st[GOERTZEL_TONES][2];

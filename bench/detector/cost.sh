@@ -18,9 +18,11 @@ for core in m0 m4 m4f avr avr-ram; do
     main="$here/cost.c" target=$core tables=flash
     case $core in avr*) main="$here/cost_avr.c" target=avr ;; esac
     [ "$core" = avr-ram ] && tables=ram
+    extra="$here/goertzel.c"
+    [ "$target" = avr ] || extra="$extra;$here/goertzel_armv6m.S;$here/goertzel_armv7em.S"
     echo "== $core, popcount $pop"
     cmake -DCORE=$target -DAVR_TABLES=$tables -DSOURCE="$root" -DMAIN="$main" -DMAIN_PRINTS=1 -DSHIFT=8 "-DFLAGS=$flags" \
-      "-DEXTRA=$here/goertzel.c" -DWORK="$work/$core" -P "$root/tests/detector/RunTarget.cmake" 2>&1 |
+      "-DEXTRA=$extra" -DWORK="$work/$core" -P "$root/tests/detector/RunTarget.cmake" 2>&1 |
       sed 's/\x1b\[[0-9;]*m//g; /^$/d; /^Loaded /d'
   done
 done

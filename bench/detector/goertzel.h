@@ -38,6 +38,10 @@ void goertzel_reference(const int16_t *x, int n, int32_t coef, int64_t s[2]);
  * @param x  |x| <= GOERTZEL_INPUT_MAX */
 void goertzel_q14(const int16_t *x, int n, int32_t coef, int32_t s[2]);
 
+/* goertzel_q14 by hand (goertzel_armv6m.S: n a multiple of 4;
+ * goertzel_armv7em.S: of 8), on the cores that have it. */
+void goertzel_q14_asm(const int16_t *x, int n, int32_t coef, int32_t s[2]);
+
 /* Eight tones per sample, two samples per visit of a tone's state: s[k] is
  * tone k's, as goertzel_q14's. n even, |x| <= GOERTZEL_INPUT_MAX. */
 void goertzel8_q14(const int16_t *x, int n, const int32_t coef[GOERTZEL_TONES], int32_t s[GOERTZEL_TONES][2]);
