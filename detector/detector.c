@@ -60,15 +60,15 @@ typedef char tonetab_bank_fields_as_the_assembly_reads_them
 #endif
 
 /* The population count: 1 the compiler's builtin where it is an
- * instruction, 2 a 256-byte table (in program memory on AVR) on AVR, else
- * 3, shifts and adds. */
+ * instruction, 3 shifts and adds on ARMv7 and later (fewer instructions
+ * there), else 2, a 256-byte table (in program memory on AVR). */
 #ifndef TONETAB_DETECTOR_POPCOUNT
 #if defined(__GNUC__) && (defined(__POPCNT__) || defined(__ARM_NEON))
 #define TONETAB_DETECTOR_POPCOUNT 1
-#elif defined(__AVR__)
-#define TONETAB_DETECTOR_POPCOUNT 2
-#else
+#elif defined(__ARM_ARCH) && __ARM_ARCH >= 7
 #define TONETAB_DETECTOR_POPCOUNT 3
+#else
+#define TONETAB_DETECTOR_POPCOUNT 2
 #endif
 #endif
 
@@ -337,12 +337,15 @@ void tonetab_detector_restart(tonetab_detector *d) {
 }
 
 int tonetab_detector_bit(tonetab_detector *d, unsigned bit) {
-  tonetab_bank b;
-  int full;
-  bank_of(&b, d);
-  full = tonetab_bank_bit(&b, bit);
-  d->taken = b.taken;
-  return full;
+  if (d->taken < d->length) {
+    tonetab_bank b;
+    b.tables = &d->table;
+    b.counts = &d->counts;
+    b.count = 1u;
+    take_bit(&b, d->taken, bit & 1u);
+    ++d->taken;
+  }
+  return d->taken == d->length;
 }
 
 int tonetab_detector_byte(tonetab_detector *d, uint8_t bits) {
