@@ -19,6 +19,43 @@
 	.thumb
 	.text
 	.align	2
+	.macro	differ_r2		/* r2: the bits differing from the input, in its low byte */
+	eors	r2, r4
+	lsrs	r3, r2, #1
+	ands	r3, r5
+	subs	r2, r2, r3
+	lsrs	r3, r2, #2
+	ands	r2, r6
+	ands	r3, r6
+	adds	r2, r2, r3
+	lsrs	r3, r2, #4
+	adds	r2, r2, r3
+	ands	r2, r7
+	lsrs	r3, r2, #8
+	adds	r2, r2, r3
+	lsrs	r3, r2, #16
+	adds	r2, r2, r3
+	.endm
+
+	.macro	table_step		/* one table: r0 and r1 move on */
+	ldm	r0!, {r2}		/* table */
+	add	r2, r8
+	ldr	r3, [r2, #64]		/* cosine word */
+	ldr	r2, [r2]		/* sine word */
+	mov	r10, r3
+	differ_r2
+	uxtb	r2, r2			/* sine's differing bits */
+	ldr	r3, [r1]
+	adds	r3, r3, r2
+	mov	r2, r10
+	mov	r10, r3			/* the counts so far */
+	differ_r2
+	lsls	r2, r2, #26		/* cosine's, into the high half */
+	lsrs	r2, r2, #10
+	add	r2, r10
+	stm	r1!, {r2}
+	.endm
+
 	.global	tonetab_bank_word
 	.type	tonetab_bank_word, %function
 	.thumb_func
@@ -62,94 +99,8 @@ tonetab_bank_word:
 	ldr	r7, =0x0F0F0F0F
 	lsrs	r2, r2, #1
 	bcs	5f			/* an odd count: one table first */
-1:	ldm	r0!, {r2}		/* table */
-	add	r2, r8
-	ldr	r3, [r2, #64]		/* cosine word */
-	ldr	r2, [r2]		/* sine word */
-	mov	r10, r3
-	eors	r2, r4
-	lsrs	r3, r2, #1
-	ands	r3, r5
-	subs	r2, r2, r3
-	lsrs	r3, r2, #2
-	ands	r2, r6
-	ands	r3, r6
-	adds	r2, r2, r3
-	lsrs	r3, r2, #4
-	adds	r2, r2, r3
-	ands	r2, r7
-	lsrs	r3, r2, #8
-	adds	r2, r2, r3
-	lsrs	r3, r2, #16
-	adds	r2, r2, r3
-	uxtb	r2, r2			/* sine's differing bits */
-	ldr	r3, [r1]
-	adds	r3, r3, r2
-	mov	r2, r10
-	mov	r10, r3			/* the counts so far */
-	eors	r2, r4
-	lsrs	r3, r2, #1
-	ands	r3, r5
-	subs	r2, r2, r3
-	lsrs	r3, r2, #2
-	ands	r2, r6
-	ands	r3, r6
-	adds	r2, r2, r3
-	lsrs	r3, r2, #4
-	adds	r2, r2, r3
-	ands	r2, r7
-	lsrs	r3, r2, #8
-	adds	r2, r2, r3
-	lsrs	r3, r2, #16
-	adds	r2, r2, r3
-	lsls	r2, r2, #26		/* cosine's, into the high half */
-	lsrs	r2, r2, #10
-	add	r2, r10
-	stm	r1!, {r2}
-5:	ldm	r0!, {r2}		/* table */
-	add	r2, r8
-	ldr	r3, [r2, #64]		/* cosine word */
-	ldr	r2, [r2]		/* sine word */
-	mov	r10, r3
-	eors	r2, r4
-	lsrs	r3, r2, #1
-	ands	r3, r5
-	subs	r2, r2, r3
-	lsrs	r3, r2, #2
-	ands	r2, r6
-	ands	r3, r6
-	adds	r2, r2, r3
-	lsrs	r3, r2, #4
-	adds	r2, r2, r3
-	ands	r2, r7
-	lsrs	r3, r2, #8
-	adds	r2, r2, r3
-	lsrs	r3, r2, #16
-	adds	r2, r2, r3
-	uxtb	r2, r2			/* sine's differing bits */
-	ldr	r3, [r1]
-	adds	r3, r3, r2
-	mov	r2, r10
-	mov	r10, r3			/* the counts so far */
-	eors	r2, r4
-	lsrs	r3, r2, #1
-	ands	r3, r5
-	subs	r2, r2, r3
-	lsrs	r3, r2, #2
-	ands	r2, r6
-	ands	r3, r6
-	adds	r2, r2, r3
-	lsrs	r3, r2, #4
-	adds	r2, r2, r3
-	ands	r2, r7
-	lsrs	r3, r2, #8
-	adds	r2, r2, r3
-	lsrs	r3, r2, #16
-	adds	r2, r2, r3
-	lsls	r2, r2, #26		/* cosine's, into the high half */
-	lsrs	r2, r2, #10
-	add	r2, r10
-	stm	r1!, {r2}
+1:	table_step
+5:	table_step
 	cmp	r0, r9
 	bne	1b
 2:	mov	r0, r11

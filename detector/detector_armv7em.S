@@ -18,6 +18,33 @@
 	.thumb
 	.text
 	.align	2
+	.macro	table_step		/* one table: r0 and r1 move on */
+	ldr	r8, [r0], #4		/* table */
+	ldr	r9, [r8, r3]		/* sine word */
+	ldr	r10, [r8, lr]		/* cosine word */
+	eor	r9, r9, r4
+	eor	r10, r10, r4
+	and	r11, r5, r9, lsr #1
+	and	r12, r5, r10, lsr #1
+	sub	r9, r9, r11
+	sub	r10, r10, r12
+	and	r11, r6, r9, lsr #2
+	and	r12, r6, r10, lsr #2
+	and	r9, r9, r6
+	and	r10, r10, r6
+	add	r9, r9, r11
+	add	r10, r10, r12
+	add	r9, r9, r9, lsr #4
+	add	r10, r10, r10, lsr #4
+	and	r9, r9, #0x0F0F0F0F
+	and	r10, r10, #0x0F0F0F0F
+	ldr	r11, [r1]		/* counts: sine | cosine << 16 */
+	usada8	r11, r9, r7, r11
+	usada8	r12, r10, r7, r7
+	add	r11, r11, r12, lsl #16
+	str	r11, [r1], #4
+	.endm
+
 	.global	tonetab_bank_word
 	.type	tonetab_bank_word, %function
 	.thumb_func
@@ -51,54 +78,8 @@ tonetab_bank_word:
 	mov	r7, #0
 	add	lr, r3, #64		/* the cosine half */
 	bne	5f
-1:	ldr	r8, [r0], #4		/* table */
-	ldr	r9, [r8, r3]		/* sine word */
-	ldr	r10, [r8, lr]		/* cosine word */
-	eor	r9, r9, r4
-	eor	r10, r10, r4
-	and	r11, r5, r9, lsr #1
-	and	r12, r5, r10, lsr #1
-	sub	r9, r9, r11
-	sub	r10, r10, r12
-	and	r11, r6, r9, lsr #2
-	and	r12, r6, r10, lsr #2
-	and	r9, r9, r6
-	and	r10, r10, r6
-	add	r9, r9, r11
-	add	r10, r10, r12
-	add	r9, r9, r9, lsr #4
-	add	r10, r10, r10, lsr #4
-	and	r9, r9, #0x0F0F0F0F
-	and	r10, r10, #0x0F0F0F0F
-	ldr	r11, [r1]		/* counts: sine | cosine << 16 */
-	usada8	r11, r9, r7, r11
-	usada8	r12, r10, r7, r7
-	add	r11, r11, r12, lsl #16
-	str	r11, [r1], #4
-5:	ldr	r8, [r0], #4		/* table */
-	ldr	r9, [r8, r3]		/* sine word */
-	ldr	r10, [r8, lr]		/* cosine word */
-	eor	r9, r9, r4
-	eor	r10, r10, r4
-	and	r11, r5, r9, lsr #1
-	and	r12, r5, r10, lsr #1
-	sub	r9, r9, r11
-	sub	r10, r10, r12
-	and	r11, r6, r9, lsr #2
-	and	r12, r6, r10, lsr #2
-	and	r9, r9, r6
-	and	r10, r10, r6
-	add	r9, r9, r11
-	add	r10, r10, r12
-	add	r9, r9, r9, lsr #4
-	add	r10, r10, r10, lsr #4
-	and	r9, r9, #0x0F0F0F0F
-	and	r10, r10, #0x0F0F0F0F
-	ldr	r11, [r1]		/* counts: sine | cosine << 16 */
-	usada8	r11, r9, r7, r11
-	usada8	r12, r10, r7, r7
-	add	r11, r11, r12, lsl #16
-	str	r11, [r1], #4
+1:	table_step
+5:	table_step
 	cmp	r0, r2
 	bne	1b
 	pop	{r11}

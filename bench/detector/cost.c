@@ -84,6 +84,41 @@ static int goertzels_agree(void) {
   return wrong == 0;
 }
 
+/* The same at the edges of their input (goertzel.h): for each tone, the
+ * input of the largest magnitude that drives its last state furthest (each
+ * sample's sign that of its weight in that state, from the reference's own
+ * impulse response), and its negation. */
+static int goertzel_edges_agree(void) {
+  static int16_t x[SAMPLES] __attribute__((aligned(4)));
+  static int64_t h[SAMPLES + 1];
+  static int32_t s8[GOERTZEL_TONES][2];
+  int k, sign, i, wrong = 0;
+  for (k = 0; k < GOERTZEL_TONES; ++k) {
+    const int32_t coef = goertzel_coefs[k];
+    h[0] = 0;
+    h[1] = (int64_t)1 << 20;
+    for (i = 2; i <= SAMPLES; ++i) h[i] = ((coef * h[i - 1]) >> 14) - h[i - 2];
+    for (sign = -1; sign <= 1; sign += 2) {
+      int32_t s[2] = {0, 0};
+      int64_t ref[2] = {0, 0};
+      for (i = 0; i < SAMPLES; ++i)
+        x[i] = (int16_t)(h[SAMPLES - i] >= 0 ? sign * GOERTZEL_INPUT_MAX : -sign * GOERTZEL_INPUT_MAX);
+      goertzel_reference(x, SAMPLES, coef, ref);
+      goertzel_q14(x, SAMPLES, coef, s);
+      if (s[0] != ref[0] || s[1] != ref[1]) ++wrong;
+      for (i = 0; i < GOERTZEL_TONES; ++i) s8[i][0] = s8[i][1] = 0;
+      goertzel8_q14(x, SAMPLES, goertzel_coefs, s8);
+      if (s8[k][0] != ref[0] || s8[k][1] != ref[1]) ++wrong;
+#if HAND_GOERTZEL
+      s[0] = s[1] = 0;
+      goertzel_q14_asm(x, SAMPLES, coef, s);
+      if (s[0] != ref[0] || s[1] != ref[1]) ++wrong;
+#endif
+    }
+  }
+  return wrong == 0;
+}
+
 int main(void) {
   uint32_t t, i;
   int k;
@@ -202,5 +237,6 @@ int main(void) {
 #endif
   arm_out(goertzels_agree() ? "Goertzel states equal the 64-bit reference's\n"
                             : "Goertzel states DIFFER from the 64-bit reference's\n");
+  arm_out(goertzel_edges_agree() ? "at the edges of their input too\n" : "but DIFFER at the edges of their input\n");
   return 0;
 }
