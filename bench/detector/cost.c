@@ -168,6 +168,15 @@ int main(void) {
   t = per_unit_milli(SAMPLES * BANK);
   line("bank of 8, by words", t, " instructions per bit per table");
   bank_milli = t;
+  start();
+  {
+    tonetab_best best;
+    tonetab_bank_strongest(&bank, 1000u, &best);
+    sink = best.power;
+  }
+  arm_out("  of which the strongest table's search: ");
+  out_number(arm_out, per_unit_milli(1u) / 1000u);
+  arm_out(" instructions per window\n");
 
   /* The floor of this loop: a bank of 64, where the calls' own cost and the
    * strongest table's search fade. */
