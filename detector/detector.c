@@ -122,11 +122,14 @@ static unsigned pop32(uint32_t x) {
 #error "TONETAB_DETECTOR_POPCOUNT is 1, 2 or 3"
 #endif
 
-/* The word paths apart from tonetab_bank_word, so that its own stays short. */
+/* The word paths apart from tonetab_bank_word, so that its own stays short;
+ * the bit step inlined, so that a single detector's is a table's alone. */
 #if defined(__GNUC__)
 #define NOINLINE __attribute__((noinline))
+#define ALWAYS_INLINE __inline__ __attribute__((always_inline))
 #else
 #define NOINLINE
+#define ALWAYS_INLINE
 #endif
 
 static uint16_t window_of(unsigned length) {
@@ -144,7 +147,7 @@ static uint16_t words_of(const unsigned char *const *tables, const tonetab_count
 }
 
 /* Input bit `taken` of the window against every table. */
-static void take_bit(const tonetab_bank *b, unsigned taken, unsigned bit) {
+ALWAYS_INLINE static void take_bit(const tonetab_bank *b, unsigned taken, unsigned bit) {
   const unsigned shift = 7u - (taken & 7u), at = taken >> 3;
   size_t i;
   for (i = 0; i < b->count; ++i) {
