@@ -1,7 +1,8 @@
 /* The detector over windows of every kind of length, fed by bits, bytes
  * and words mixed, against counts taken bit by bit from the definition
  * (which check.c holds to the response model over 512 bits): a bank of up to
- * BANK tables of each set, the single detector on each of them, and, where
+ * BANK tables of each set, the single detector on each of them, the bank
+ * with its counts off a multiple of 4 bytes (no assembly then), and, where
  * tables can be copied, the same tables at an odd address (read a byte at a
  * time). Also: input past the window's end changes nothing. */
 #include "check.h"
@@ -89,7 +90,14 @@ static int feed(tonetab_bank *b, tonetab_detector *d, const unsigned char *in, u
 
 unsigned long check_windows(void (*out)(const char *)) {
   static const unsigned char *tables[BANK];
-  static tonetab_counts counts[BANK];
+  static tonetab_counts aligned_counts[BANK];
+#if defined(__GNUC__)
+  /* Counts at 2 bytes past a multiple of 4. */
+  static struct {
+    uint16_t before;
+    tonetab_counts counts[BANK];
+  } __attribute__((aligned(4))) off;
+#endif
 #ifndef TONETAB_DETECTOR_READ
   static unsigned char odd_copy[BANK][132];
   static const unsigned char *odd[BANK];
@@ -118,18 +126,26 @@ unsigned long check_windows(void (*out)(const char *)) {
         const unsigned length = lengths[li];
         for (f = 0; f < FEEDS; ++f) {
           int copy;
-#ifndef TONETAB_DETECTOR_READ
-          const int copies = 2;
-#else
-          const int copies = 1;
-#endif
-          for (copy = 0; copy < copies; ++copy) {
+          /* 0 as they are, 1 the counts moved, 2 the tables at an odd address. */
+          for (copy = 0; copy < 3; ++copy) {
             tonetab_bank bank;
-#ifndef TONETAB_DETECTOR_READ
-            tonetab_bank_init(&bank, copy ? odd : tables, (size_t)n, counts, length);
+            tonetab_counts *counts = aligned_counts;
+            const unsigned char *const *bank_tables = tables;
+            if (copy == 1) {
+#if defined(__GNUC__)
+              counts = off.counts;
 #else
-            tonetab_bank_init(&bank, tables, (size_t)n, counts, length);
+              continue;
 #endif
+            }
+            if (copy == 2) {
+#ifndef TONETAB_DETECTOR_READ
+              bank_tables = odd;
+#else
+              continue;
+#endif
+            }
+            tonetab_bank_init(&bank, bank_tables, (size_t)n, counts, length);
             wrong += (unsigned long)feed(&bank, 0, in, length, f);
             for (k = 0; k < n; ++k) {
               const int cs = (int)length - 2 * (int)differ(tables[k], 0u, in, length);
