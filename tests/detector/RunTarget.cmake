@@ -1,9 +1,12 @@
-# The detector's check (check.c with the model's cases) built for one
-# emulated core and run there:
+# The detector's check (check.c and windows.c with the model's cases) built
+# for one emulated core and run there:
 #   cmake -DCORE=m0|m4|m4f|avr -DSOURCE=<tree> -DCASES=<cases.c> -DCASES_SMALL=<cases_small.c> -DWORK=<dir>
-#         [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags> -DEXTRA=<sources>] -P RunTarget.cmake
-# The detector's sources are compiled as C99 and as C++17 with warnings as
-# errors. A missing compiler or emulator skips (status 77), unless
+#         [-DASM=0] [-DMAIN=<file> -DMAIN_PRINTS=1 -DFLAGS=<flags> -DEXTRA=<sources>] [-DAVR_TABLES=ram]
+#         -P RunTarget.cmake
+# m4f is the M4 with its FPU (hard float). The detector's sources are
+# compiled as C99 and as C++17, its assembly on its own, with warnings as
+# errors. On the AVR the tables and cases lie in program memory, read as
+# such, unless AVR_TABLES=ram (for a benchmark whose tables are in RAM). A missing compiler or emulator skips (status 77), unless
 # TONETAB_REQUIRE_HOSTS=1, where it fails. With MAIN and MAIN_PRINTS, that
 # program is run in place of the check and its output printed (the
 # benchmarks), FLAGS added to the compiler's, EXTRA
