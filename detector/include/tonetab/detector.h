@@ -10,8 +10,11 @@
  *
  *   Cs = n - 2 d_s,   Cc = n - 2 d_c,   P = Cs^2 + Cc^2
  *
- * where n is the number of bits taken so far. A window passes when
- * P >= threshold; TONETAB_THRESHOLD turns a response in thousandths into one.
+ * where n is the number of bits taken so far (n = 512 over a whole table:
+ * Cs and Cc are then exactly the agreement counts of tonetab-response, and
+ * its response R = sqrt(P) / 512). A window passes when P >= threshold, an
+ * integer: TONETAB_THRESHOLD(milli, length) turns a response R (in
+ * thousandths) into one, so R is never computed.
  *
  * Input comes one bit at a time, or 8 or 32 to a word with the earliest bit
  * highest (bit 7 or bit 31). A byte must start at a multiple of 8 bits into
