@@ -86,9 +86,7 @@ tonetab_bank_word:
 	lsrs	r2, r2, #3
 	mov	r8, r2			/* at */
 	rev	r4, r1
-	ldr	r2, [r0, #8]		/* count */
-	ldr	r1, [r0, #4]		/* counts */
-	ldr	r0, [r0]		/* tables */
+	ldm	r0, {r0, r1, r2}	/* tables, counts, count */
 	cmp	r2, #0
 	beq	2f
 	lsls	r3, r2, #2

@@ -49,25 +49,22 @@
 	.type	tonetab_bank_word, %function
 	.thumb_func
 tonetab_bank_word:
-	ldrh	r2, [r0, #12]		/* taken */
-	ldrh	r3, [r0, #14]		/* length */
-	add	r12, r2, #32
-	cmp	r12, r3
-	bhi	8f			/* the window ends in this word */
-	tst	r2, #31
-	bne	8f			/* off a word's place: the C path checks */
-	ldrh	r3, [r0, #16]		/* words */
-	cmp	r3, #3
-	bne	8f
 	push	{r4-r11, lr}
-	ldrh	r11, [r0, #14]
+	ldrh	r2, [r0, #12]		/* taken */
+	ldrh	r11, [r0, #14]		/* length */
+	ldrh	r3, [r0, #16]		/* words */
+	add	r12, r2, #32
+	cmp	r12, r11
+	bhi	7f			/* the window ends in this word */
+	tst	r2, #31
+	bne	7f			/* off a word's place: the C path checks */
+	cmp	r3, #3
+	bne	7f
 	strh	r12, [r0, #12]
 	sub	r11, r11, r12		/* 0 when the window is full */
 	rev	r4, r1
 	lsr	r3, r2, #3		/* at */
-	ldr	r2, [r0, #8]		/* count */
-	ldr	r1, [r0, #4]		/* counts */
-	ldr	r0, [r0]		/* tables */
+	ldm	r0, {r0, r1, r2}	/* tables, counts, count */
 	cmp	r2, #0
 	beq	2f
 	tst	r2, #1			/* an odd count: one table first */
@@ -86,6 +83,7 @@ tonetab_bank_word:
 2:	clz	r0, r11
 	lsr	r0, r0, #5		/* 1 when full */
 	pop	{r4-r11, pc}
-8:	b	tonetab_bank_word_general
+7:	pop	{r4-r11, lr}
+	b	tonetab_bank_word_general
 	.size	tonetab_bank_word, . - tonetab_bank_word
 #endif
