@@ -43,11 +43,14 @@ void goertzel_q14(const int16_t *x, int n, int32_t coef, int32_t s[2]) {
   int32_t a = s[0], b = s[1];
   const int16_t *end = x + n;
   while (x != end) {
-    int32_t x0, x1;
+    int32_t x0, x1, x2, x3;
     PAIR(x, x0, x1);
+    PAIR(x + 2, x2, x3);
     b = x0 + ((coef * a) >> 14) - b;
     a = x1 + ((coef * b) >> 14) - a;
-    x += 2;
+    b = x2 + ((coef * a) >> 14) - b;
+    a = x3 + ((coef * b) >> 14) - a;
+    x += 4;
   }
   s[0] = a;
   s[1] = b;
@@ -55,15 +58,18 @@ void goertzel_q14(const int16_t *x, int n, int32_t coef, int32_t s[2]) {
 
 void goertzel8_q14(const int16_t *x, int n, const int32_t coef[GOERTZEL_TONES], int32_t s[GOERTZEL_TONES][2]) {
   const int16_t *end = x + n;
-  for (; x != end; x += 2) {
-    int32_t x0, x1;
+  for (; x != end; x += 4) {
+    int32_t x0, x1, x2, x3;
     int k;
     PAIR(x, x0, x1);
+    PAIR(x + 2, x2, x3);
     for (k = 0; k < GOERTZEL_TONES; ++k) {
       const int32_t c = coef[k];
       int32_t a = s[k][0], b = s[k][1];
       b = x0 + ((c * a) >> 14) - b;
       a = x1 + ((c * b) >> 14) - a;
+      b = x2 + ((c * a) >> 14) - b;
+      a = x3 + ((c * b) >> 14) - a;
       s[k][0] = a;
       s[k][1] = b;
     }
@@ -89,7 +95,9 @@ void goertzel_float(const float *x, int n, float coef, float s[2]) {
   while (x != end) {
     b = x[0] + coef * a - b;
     a = x[1] + coef * b - a;
-    x += 2;
+    b = x[2] + coef * a - b;
+    a = x[3] + coef * b - a;
+    x += 4;
   }
   s[0] = a;
   s[1] = b;
@@ -97,14 +105,16 @@ void goertzel_float(const float *x, int n, float coef, float s[2]) {
 
 void goertzel8_float(const int16_t *x, int n, const float coef[GOERTZEL_TONES], float s[GOERTZEL_TONES][2]) {
   const int16_t *end = x + n;
-  for (; x != end; x += 2) {
-    const float x0 = (float)x[0], x1 = (float)x[1];
+  for (; x != end; x += 4) {
+    const float x0 = (float)x[0], x1 = (float)x[1], x2 = (float)x[2], x3 = (float)x[3];
     int k;
     for (k = 0; k < GOERTZEL_TONES; ++k) {
       const float c = coef[k];
       float a = s[k][0], b = s[k][1];
       b = x0 + c * a - b;
       a = x1 + c * b - a;
+      b = x2 + c * a - b;
+      a = x3 + c * b - a;
       s[k][0] = a;
       s[k][1] = b;
     }

@@ -33,7 +33,7 @@ void goertzel_reference(const int16_t *x, int n, int32_t coef, int64_t s[2]);
 
 /* x of the int16 variants lies at a multiple of 4 bytes. */
 
-/* One tone over n samples (n even), unrolled by two with the states
+/* One tone over n samples (n a multiple of 4), unrolled by four, the states
  * swapping roles; s as goertzel_reference's, updated in place.
  * @param x  |x| <= GOERTZEL_INPUT_MAX */
 void goertzel_q14(const int16_t *x, int n, int32_t coef, int32_t s[2]);
@@ -42,17 +42,18 @@ void goertzel_q14(const int16_t *x, int n, int32_t coef, int32_t s[2]);
  * goertzel_armv7em.S: of 8), on the cores that have it. */
 void goertzel_q14_asm(const int16_t *x, int n, int32_t coef, int32_t s[2]);
 
-/* Eight tones per sample, two samples per visit of a tone's state: s[k] is
- * tone k's, as goertzel_q14's. n even, |x| <= GOERTZEL_INPUT_MAX. */
+/* Eight tones per sample, four samples per visit of a tone's state: s[k] is
+ * tone k's, as goertzel_q14's. n a multiple of 4, |x| <= GOERTZEL_INPUT_MAX. */
 void goertzel8_q14(const int16_t *x, int n, const int32_t coef[GOERTZEL_TONES], int32_t s[GOERTZEL_TONES][2]);
 
 /* 16-bit state (the AVR's baseline), n even, |x| <= GOERTZEL16_INPUT_MAX. */
 void goertzel16(const int8_t *x, int n, int16_t coef, int16_t s[2]);
 
-/* Float state, float input (M4F), n even. */
+/* Float state, float input (M4F), four samples a pass, n a multiple of 4. */
 void goertzel_float(const float *x, int n, float coef, float s[2]);
 
-/* Float state, int16 input, eight tones per sample, n even. */
+/* Float state, int16 input, eight tones per sample, four samples per visit
+ * of a state, n a multiple of 4. */
 void goertzel8_float(const int16_t *x, int n, const float coef[GOERTZEL_TONES], float s[GOERTZEL_TONES][2]);
 
 /* P = s0^2 + s1^2 - coef s0 s1 / 2^14 of a window's last states, in 64 bits. */
