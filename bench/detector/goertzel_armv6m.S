@@ -8,6 +8,16 @@
 	.thumb
 	.text
 	.align	2
+/* One sample x in r1: s2 becomes the new state, s1 * coef / 2^14 - s2 + x,
+ * and the two swap roles. */
+	.macro	sample s1, s2
+	movs	r7, r2
+	muls	r7, \s1
+	asrs	r7, r7, #14
+	adds	r7, r7, r1
+	subs	\s2, r7, \s2
+	.endm
+
 	.global	goertzel_q14_asm
 	.type	goertzel_q14_asm, %function
 	.thumb_func
@@ -26,29 +36,13 @@ goertzel_q14_asm:
 	beq	2f
 1:	ldm	r0!, {r4, r5}
 	sxth	r1, r4
-	movs	r7, r2
-	muls	r7, r3
-	asrs	r7, r7, #14
-	adds	r7, r7, r1
-	subs	r6, r7, r6
+	sample	r3, r6
 	asrs	r1, r4, #16
-	movs	r7, r2
-	muls	r7, r6
-	asrs	r7, r7, #14
-	adds	r7, r7, r1
-	subs	r3, r7, r3
+	sample	r6, r3
 	sxth	r1, r5
-	movs	r7, r2
-	muls	r7, r3
-	asrs	r7, r7, #14
-	adds	r7, r7, r1
-	subs	r6, r7, r6
+	sample	r3, r6
 	asrs	r1, r5, #16
-	movs	r7, r2
-	muls	r7, r6
-	asrs	r7, r7, #14
-	adds	r7, r7, r1
-	subs	r3, r7, r3
+	sample	r6, r3
 	cmp	r0, r8
 	bne	1b
 2:	mov	r1, r9

@@ -10,6 +10,19 @@
 	.thumb
 	.text
 	.align	2
+/* One sample from the low or high half-word of w: s2 becomes the new
+ * state, s1 * coef / 2^14 - s2 + x, and the two swap roles. */
+	.macro	sample_lo s1, s2, w
+	mul	lr, r2, \s1
+	rsb	lr, \s2, lr, asr #14
+	sxtah	\s2, lr, \w
+	.endm
+	.macro	sample_hi s1, s2, w
+	mul	lr, r2, \s1
+	rsb	lr, \s2, lr, asr #14
+	sxtah	\s2, lr, \w, ror #16
+	.endm
+
 	.global	goertzel_q14_asm
 	.type	goertzel_q14_asm, %function
 	.thumb_func
@@ -22,30 +35,14 @@ goertzel_q14_asm:
 	cmp	r0, r1
 	beq	2f
 1:	ldm	r0!, {r4-r7}
-	mul	lr, r2, r3
-	rsb	lr, r12, lr, asr #14
-	sxtah	r12, lr, r4
-	mul	lr, r2, r12
-	rsb	lr, r3, lr, asr #14
-	sxtah	r3, lr, r4, ror #16
-	mul	lr, r2, r3
-	rsb	lr, r12, lr, asr #14
-	sxtah	r12, lr, r5
-	mul	lr, r2, r12
-	rsb	lr, r3, lr, asr #14
-	sxtah	r3, lr, r5, ror #16
-	mul	lr, r2, r3
-	rsb	lr, r12, lr, asr #14
-	sxtah	r12, lr, r6
-	mul	lr, r2, r12
-	rsb	lr, r3, lr, asr #14
-	sxtah	r3, lr, r6, ror #16
-	mul	lr, r2, r3
-	rsb	lr, r12, lr, asr #14
-	sxtah	r12, lr, r7
-	mul	lr, r2, r12
-	rsb	lr, r3, lr, asr #14
-	sxtah	r3, lr, r7, ror #16
+	sample_lo	r3, r12, r4
+	sample_hi	r12, r3, r4
+	sample_lo	r3, r12, r5
+	sample_hi	r12, r3, r5
+	sample_lo	r3, r12, r6
+	sample_hi	r12, r3, r6
+	sample_lo	r3, r12, r7
+	sample_hi	r12, r3, r7
 	cmp	r0, r1
 	bne	1b
 2:	pop	{r1}
