@@ -8,9 +8,15 @@ include_guard(GLOBAL)
 
 # The sets a library item brings to a target that links it: the item if it is
 # a set, and the sets of everything its interface links, followed through
-# any chain (INTERFACE and PUBLIC links, object libraries, aliases). Sets
-# <out>; remembered per target.
-function(_tonetab_sets_of item out)
+# any chain (INTERFACE and PUBLIC links, object libraries, aliases). <how>
+# is USAGE (what the target's compiling sees) or IMAGE (what its image gets:
+# the private links of static libraries, $<LINK_ONLY:...>, too, and
+# tonetab_detector_usage where it is reached). Sets <out>; remembered per
+# target.
+function(_tonetab_sets_of item how out)
+  if(how STREQUAL "IMAGE")
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+  endif()
   string(REGEX REPLACE "::@\\(.*\\)$" "" item "${item}")
   set(${out} "" PARENT_SCOPE)
   if(item STREQUAL "" OR item MATCHES "^\\$<|^::@" OR NOT TARGET "${item}")
@@ -20,65 +26,27 @@ function(_tonetab_sets_of item out)
   if(aliased)
     set(item "${aliased}")
   endif()
-  get_property(known GLOBAL PROPERTY _TONETAB_SETS_OF_${item} SET)
+  get_property(known GLOBAL PROPERTY _TONETAB_${how}_OF_${item} SET)
   if(known)
-    get_property(sets GLOBAL PROPERTY _TONETAB_SETS_OF_${item})
+    get_property(sets GLOBAL PROPERTY _TONETAB_${how}_OF_${item})
     set(${out} "${sets}" PARENT_SCOPE)
     return()
   endif()
-  set_property(GLOBAL PROPERTY _TONETAB_SETS_OF_${item} "")  # a cycle ends here
+  set_property(GLOBAL PROPERTY _TONETAB_${how}_OF_${item} "")  # a cycle ends here
   get_property(all GLOBAL PROPERTY _TONETAB_SETS)
   set(sets "")
-  if(item IN_LIST all)
+  if(item IN_LIST all OR (how STREQUAL "IMAGE" AND item STREQUAL "tonetab_detector_usage"))
     list(APPEND sets "${item}")
   endif()
   get_target_property(links "${item}" INTERFACE_LINK_LIBRARIES)
   if(links)
     foreach(link IN LISTS links)
-      _tonetab_sets_of("${link}" more)
+      _tonetab_sets_of("${link}" ${how} more)
       list(APPEND sets ${more})
     endforeach()
   endif()
   list(REMOVE_DUPLICATES sets)
-  set_property(GLOBAL PROPERTY _TONETAB_SETS_OF_${item} "${sets}")
-  set(${out} "${sets}" PARENT_SCOPE)
-endfunction()
-
-# The sets (and tonetab_detector) a target's link brings into its image:
-# those of _tonetab_sets_of, and through the private links of static
-# libraries too ($<LINK_ONLY:...>). Sets <out>; remembered per target.
-function(_tonetab_linked_of item out)
-  string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-  string(REGEX REPLACE "::@\\(.*\\)$" "" item "${item}")
-  set(${out} "" PARENT_SCOPE)
-  if(item STREQUAL "" OR item MATCHES "^\\$<|^::@" OR NOT TARGET "${item}")
-    return()
-  endif()
-  get_target_property(aliased "${item}" ALIASED_TARGET)
-  if(aliased)
-    set(item "${aliased}")
-  endif()
-  get_property(known GLOBAL PROPERTY _TONETAB_LINKED_OF_${item} SET)
-  if(known)
-    get_property(sets GLOBAL PROPERTY _TONETAB_LINKED_OF_${item})
-    set(${out} "${sets}" PARENT_SCOPE)
-    return()
-  endif()
-  set_property(GLOBAL PROPERTY _TONETAB_LINKED_OF_${item} "")  # a cycle ends here
-  get_property(all GLOBAL PROPERTY _TONETAB_SETS)
-  set(sets "")
-  if(item IN_LIST all OR item STREQUAL "tonetab_detector_usage")
-    list(APPEND sets "${item}")
-  endif()
-  get_target_property(links "${item}" INTERFACE_LINK_LIBRARIES)
-  if(links)
-    foreach(link IN LISTS links)
-      _tonetab_linked_of("${link}" more)
-      list(APPEND sets ${more})
-    endforeach()
-  endif()
-  list(REMOVE_DUPLICATES sets)
-  set_property(GLOBAL PROPERTY _TONETAB_LINKED_OF_${item} "${sets}")
+  set_property(GLOBAL PROPERTY _TONETAB_${how}_OF_${item} "${sets}")
   set(${out} "${sets}" PARENT_SCOPE)
 endfunction()
 
@@ -140,9 +108,9 @@ function(_tonetab_detector_sources target sets out)
 endfunction()
 
 # A static library of <sources> (borrowing <usage>'s include directories)
-# compiled with the compile options of <target>, which links it: its own
-# and those its libraries give it (CPU and ABI flags kept on a firmware's
-# executable included). A library, not objects of the target, so that the
+# compiled with the compile options, definitions and include directories of
+# <target>, which links it: its own and those its libraries give it (CPU and
+# ABI flags kept on a firmware's executable included). A library, not objects of the target, so that the
 # linker takes only the tables the target refers to.
 function(_tonetab_compile_for target usage what sources)
   set(c ${sources})
@@ -167,6 +135,10 @@ function(_tonetab_compile_for target usage what sources)
   endif()
   target_link_libraries(${library} PRIVATE ${usage})
   target_compile_options(${library} PRIVATE "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
+  # (And its definitions and include directories, for a C_INCLUDE header of
+  # the firmware's own, such as "board.h".)
+  target_compile_definitions(${library} PRIVATE "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  target_include_directories(${library} PRIVATE "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
   target_link_libraries(${target} PRIVATE ${library})
 endfunction()
 
@@ -213,9 +185,9 @@ function(_tonetab_wire_dependencies dir)
     set(linked "")
     if(links)
       foreach(link IN LISTS links)
-        _tonetab_sets_of("${link}" more)
+        _tonetab_sets_of("${link}" USAGE more)
         list(APPEND sets ${more})
-        _tonetab_linked_of("${link}" more)
+        _tonetab_sets_of("${link}" IMAGE more)
         list(APPEND linked ${more})
       endforeach()
       list(REMOVE_DUPLICATES sets)
