@@ -1,6 +1,7 @@
 # The commands the docs give a user to copy, run as the user runs them.
 # A block of README.md or docs/*.md is run when the line before it is
 #   <!-- Docs.Commands runs this block[; needs PROGRAM...] -->
+# (from the start of the line).
 # each of its lines in a shell of its own, from the root of a tree of links
 # to the sources (so that everything the commands write stays in WORK):
 # every line must end with status 0, and one that ends in a comment
@@ -60,14 +61,17 @@ set(marker "<!-- Docs.Commands runs this block")
 foreach(doc IN LISTS docs)
   file(RELATIVE_PATH name "${SOURCE}" "${doc}")
   file(READ "${doc}" text)
-  string(FIND "${text}" "${marker}" at)
+  string(FIND "${text}" "\n${marker}" at)
   while(at GREATER -1)
+    math(EXPR at "${at} + 1")
     string(SUBSTRING "${text}" ${at} -1 text)
-    string(FIND "${text}" "-->" end)
+    string(FIND "${text}" "-->\n" end)
     string(SUBSTRING "${text}" 0 ${end} head)
-    string(FIND "${text}" "\n```" open)
-    math(EXPR open "${open} + 1")
+    math(EXPR open "${end} + 4")
     string(SUBSTRING "${text}" ${open} -1 text)
+    if(NOT text MATCHES "^```")
+      check("FALSE" "${name}: the line after `${head}-->` does not open a block")
+    endif()
     string(FIND "${text}" "\n" body)
     math(EXPR body "${body} + 1")
     string(SUBSTRING "${text}" ${body} -1 text)
@@ -111,7 +115,7 @@ foreach(doc IN LISTS docs)
         endif()
       endwhile()
     endif()
-    string(FIND "${text}" "${marker}" at)
+    string(FIND "${text}" "\n${marker}" at)
   endwhile()
 endforeach()
 
