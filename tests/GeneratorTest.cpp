@@ -251,11 +251,12 @@ TEST(Generator, HelpSaysEveryOptionAndItsDefault) {
     ASSERT_NE(o.name, nullptr);
     taken.insert(o.name);
   }
+  // The defaults as the tool and the generator have them.
   const struct {
     const char* option;
     const char* byDefault;
-  } defaults[] = {
-      {"--beg-freq", "1480"}, {"--end-freq", "1550"}, {"--step", "1"},     {"--diskret", "0.0001"},
+  } stated[] = {
+      {"--beg-freq", "1480"},  {"--end-freq", "1550"},        {"--step", "1"},        {"--diskret", "0.0001"},
       {"--label", "F_1477:\\n"}, {"--freq-mark", "@FREQ@"}, {"--console-encoding", "utf-8"}, {"--durable", "off"},
   };
   for (const char* ask : {"--help", "-h"}) {
@@ -274,7 +275,7 @@ TEST(Generator, HelpSaysEveryOptionAndItsDefault) {
       EXPECT_TRUE(line != help.end() && !line->second.value) << o.name << ": not listed as a flag";
     }
     for (const auto& listed : help) EXPECT_EQ(taken.count(listed.first), 1u) << listed.first << ": not an option";
-    for (const auto& d : defaults) {
+    for (const auto& d : stated) {
       const auto line = help.find(d.option);
       ASSERT_TRUE(line != help.end()) << d.option;
       EXPECT_NE(line->second.line.find(std::string("(default ") + d.byDefault + ")"), std::string::npos)
