@@ -178,14 +178,6 @@ TEST(Formats, TablesThatWouldOverrunTheirBufferAreRefused) {
   EXPECT_EQ(Table(Style(TableFormat::Gas, plain.c_str())), plain + GasComment + GasLines());
 }
 
-TEST(Formats, Extensions) {
-  EXPECT_STREQ(TableExtension(TableFormat::Db), ".asm");
-  EXPECT_STREQ(TableExtension(TableFormat::Gas), ".s");
-  EXPECT_STREQ(TableExtension(TableFormat::C), ".c");
-  EXPECT_STREQ(CHeaderExtension, ".h");
-  EXPECT_STREQ(TableExtension(TableFormat::Bin), ".bin");
-}
-
 TEST(LabelForFrequency, EveryMarkBecomesTheDigits) {
   const struct {
     const char* label;

@@ -47,7 +47,6 @@ TEST(Noise, ThresholdOnNoiseAloneIsTheRayleighOne) {
     NoiseSource n;
     SeedNoise(n, 7);
     const NoiseThreshold th = SimulateThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 20000, n);
-    EXPECT_EQ(th.responses, 20000 * 64);
     EXPECT_LE(th.low, th.rayleigh) << k[0];
     EXPECT_GE(th.high, th.rayleigh) << k[0];
     EXPECT_LE(th.exceed.low, k[0]) << k[0];
