@@ -68,13 +68,8 @@ elseif(NOT simavr)
   message("simavr is not installed: the AVR detector is not run")
 else()
   set(dir "${WORK}/detector")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/consumer/avr-detector" -B "${dir}" ${generator_args}
-                          "-DTONETAB_SOURCE=${SOURCE}" "-DTONETAB_HOST_CXX=${CXX}" -DAVR_MCU=atmega1280
-                          "-DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchains/avr.cmake"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(rc EQUAL 0)
-    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${dir}" -j 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  endif()
+  configure_and_build("${SOURCE}/tests/consumer/avr-detector" "${dir}" BUILD "-DTONETAB_HOST_CXX=${CXX}"
+    -DAVR_MCU=atmega1280 "-DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchains/avr.cmake")
   check("rc EQUAL 0" "the AVR detector firmware builds: ${out}")
   if(rc EQUAL 0)
     execute_process(COMMAND "${simavr}" -m atmega1280 -f 16000000 "${dir}/detect.elf" TIMEOUT 60

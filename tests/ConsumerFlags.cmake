@@ -18,12 +18,8 @@ if(NOT arm_gcc OR NOT arm_readelf)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 set(here "${SOURCE}/tests/consumer/hardfloat")
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${here}" -B "${WORK}" ${generator_args} "-DTONETAB_SOURCE=${SOURCE}"
-                        "-DTONETAB_HOST_CXX=${CXX}" "-DCMAKE_TOOLCHAIN_FILE=${here}/toolchain.cmake"
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(rc EQUAL 0)
-  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}" -j 2 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-endif()
+configure_and_build("${here}" "${WORK}" BUILD "-DTONETAB_HOST_CXX=${CXX}"
+  "-DCMAKE_TOOLCHAIN_FILE=${here}/toolchain.cmake")
 check("rc EQUAL 0" "the hard-float firmware with its flags on its executable builds: ${out}")
 if(rc EQUAL 0)
   execute_process(COMMAND "${arm_readelf}" -A "${WORK}/firmware.elf" OUTPUT_VARIABLE attributes)
