@@ -79,8 +79,8 @@ check("before_a STREQUAL after_change_a" "the other set is not written again")
 
 # A refused argument stops the configure, naming the call and the argument.
 consumer("${WORK}/fw-refused" -DB_BEG=1000 -DB_STEP=0)
-string(FIND "${out}" "tonetab_add_tables(tones_b): STEP = \"0\" is refused" at)
-check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "STEP 0 is refused, naming the call and STEP")
+string(FIND "${out}" "tonetab_add_tables(tones_b): tonetab-generate: --step = \"0\" is refused" at)
+check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "STEP 0 is refused, naming the call and the generator's option")
 
 # A firmware build for an aarch64 target still gets the same tables.
 find_program(cross_cc aarch64-linux-gnu-gcc NO_CACHE)
