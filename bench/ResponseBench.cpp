@@ -11,6 +11,7 @@
 #include "mask/CreateMask.h"
 #include "response/Detection.h"
 #include "response/ResponseSweep.h"
+#include "response/Threshold.h"
 
 namespace {
 

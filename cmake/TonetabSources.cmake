@@ -52,6 +52,7 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/Spurs.cpp
   src/response/SvgPlot.cpp
   src/response/TellApart.cpp
+  src/response/Threshold.cpp
   src/response/TextSink.cpp
   src/response/TwoTone.cpp)
 set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)

@@ -17,6 +17,7 @@
 #include "response/Detector.h"
 #include "response/DetectorSteps.h"
 #include "response/ReceiverLimits.h"
+#include "response/Threshold.h"
 #include "response/TwoTone.h"
 
 namespace {
@@ -36,22 +37,18 @@ std::vector<Wave> WavesOf(double period, int beg, int end, int step) {
   return waves;
 }
 
-TEST(Noise, ThresholdOnNoiseAloneIsTheRayleighOne) {
-  // R of fair random bits is Rayleigh with sigma = 1/sqrt(512):
+TEST(Noise, ThresholdOnNoiseAloneNearTheRayleighOne) {
+  // R of fair random bits is nearly Rayleigh with sigma = 1/sqrt(512):
   // theta(P) = sqrt(-2 ln P / 512); an independent simulation found 0.134 /
-  // 0.164 / 0.191 for 1e-2 / 1e-3 / 1e-4.
+  // 0.164 / 0.191 for 1e-2 / 1e-3 / 1e-4. The exact threshold of the
+  // default set lies within 0.002 of it.
+  static ThresholdWork work;
   const double known[][2] = {{1e-2, 0.134}, {1e-3, 0.164}, {1e-4, 0.191}};
   const std::vector<PackedTable> tables = TablesOf(0.0001, 1480, 1550, 1);
   for (const auto& k : known) {
     EXPECT_NEAR(RayleighThreshold(k[0]), k[1], 0.0015) << k[0];
-    NoiseSource n;
-    SeedNoise(n, 7);
-    const NoiseThreshold th = SimulateThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 20000, n);
-    EXPECT_EQ(th.responses, 20000 * 64);
-    EXPECT_LE(th.low, th.rayleigh) << k[0];
-    EXPECT_GE(th.high, th.rayleigh) << k[0];
-    EXPECT_LE(th.exceed.low, k[0]) << k[0];
-    EXPECT_GE(th.exceed.high, k[0]) << k[0];
+    const NoiseThreshold th = ExactThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 0.5, work);
+    EXPECT_NEAR(th.theta, th.rayleigh, 0.002) << k[0];
   }
 }
 

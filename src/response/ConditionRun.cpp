@@ -6,6 +6,7 @@
 #include "response/Conditions.h"
 #include "response/Duration.h"
 #include "response/ResponseFile.h"
+#include "response/Threshold.h"
 #include "response/TwoTone.h"
 
 namespace {
@@ -22,6 +23,7 @@ Wave secondWave;
 double tableHz[ResponseTablesMaxForLimits];
 Chart chart;
 char subtitle[200];
+ThresholdWork thresholdWork;
 
 struct Run {
   const Conditions* c;
@@ -158,12 +160,33 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
   static Run run;
   run.c = &c;
   run.set = &set;
-  const NoiseThreshold th = SimulateThreshold(set.tables, set.count, c.pfa, c.trials, n);
-  SinkPrintf(out, "threshold %.4f for a false-alarm probability of %g per decision: simulated, %ld responses to noise "
-             "alone (seed %llu), 95%% interval %.4f to %.4f;",
-             th.theta, c.pfa, th.responses, static_cast<unsigned long long>(c.seed), th.low, th.high);
-  SinkPrintf(out, " the Rayleigh formula sqrt(-2 ln P / 512) gives %.4f, exceeded by %.3g (%.3g to %.3g) of them\n",
-             th.rayleigh, th.exceed.p, th.exceed.low, th.exceed.high);
+  const NoiseThreshold th = ExactThreshold(set.tables, set.count, c.pfa, 0.5, thresholdWork);
+  SinkPrintf(out, "threshold %.4f for a false-alarm probability of %g per decision: exact for noise alone (fair "
+             "random bits, a centred comparator), ",
+             th.theta, c.pfa);
+  if (set.count == 1) SinkPuts(out, "for the set's one table");
+  if (set.count > 1) SinkPrintf(out, "the mixture over the set's %ld tables", set.count);
+  if (set.count > 1) {
+    SinkPrintf(out, " (each table's own %.4f", th.leastOwn);
+    if (th.mostOwn != th.leastOwn) SinkPrintf(out, " to %.4f", th.mostOwn);
+    SinkPuts(out, ")");
+  }
+  SinkPrintf(out, ", exceeded with probability %.3g; the Rayleigh formula sqrt(-2 ln P / 512) gives %.4f\n", th.exceed,
+             th.rayleigh);
+  if (c.noisy && c.offset != 0) {
+    // The offset comparator on noise alone: ones with probability
+    // P(z > offset x A), exact again, at the first and the last SNR.
+    const int ends[] = {0, c.snr.count - 1};
+    for (int k = 0; k < (c.snr.count > 1 ? 2 : 1); ++k) {
+      const double snr = c.snr.from + ends[k] * c.snr.step;
+      const double one = 0.5 * std::erfc(c.offset * AmplitudeOf(snr) / std::sqrt(2.0));
+      const double alarm = FalseAlarmOf(set.tables, set.count, th.theta, one, thresholdWork);
+      const NoiseThreshold own = ExactThreshold(set.tables, set.count, c.pfa, one, thresholdWork);
+      SinkPrintf(out, "with the comparator's offset %.10g at %.10g dB SNR, noise alone gives a 1 with probability "
+                 "%.4f and exceeds threshold %.4f with probability %.3g; %.4f would give %g\n",
+                 c.offset, snr, one, th.theta, alarm, own.theta, c.pfa);
+    }
+  }
   double t[HalfSamples];
   SampleTimes(set.period, t);
   const bool needWaves = c.detection || c.twoTone || c.shortTones;

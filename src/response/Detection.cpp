@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "response/Energy.h"
+#include "response/Threshold.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
   // offset)^2 / z^2.
   const float perBucket = static_cast<float>(-s.snrStep / 3.010299956639812);
   const float atFirst = static_cast<float>(-1 - s.snrFrom / 3.010299956639812);
-  const double limit = std::pow(s.threshold * HalfSamples, 2);
+  const long limit = EnergyLimitOf(s.threshold);
   const float offset = static_cast<float>(s.offset);
   PackedBits base, bits;
   int sineStep[SnrMax + 2], cosineStep[SnrMax + 2];
@@ -102,7 +103,7 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
         sine += sineStep[j];
         cosine += cosineStep[j];
         const long own = static_cast<long>(sine) * sine + static_cast<long>(cosine) * cosine;
-        detected[i * snrs + j] += static_cast<double>(own) > limit;
+        detected[i * snrs + j] += own > limit;
       }
       if (!s.compareTables || i != compared) continue;
       // The same input against every table, SNR by SNR.
