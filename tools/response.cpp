@@ -332,7 +332,7 @@ void Respond(const Plan& plan, ResponseReport& report) {
   if (plan.spursOverBand) {
     FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes, plan.marked, band);
   } else {
-    SpursFromSideLobes(plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
+    SpursFromSideLobes(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
     ResponseSweep(&tables[plan.marked], 1, set.Diskret, SpurGrid(set.Diskret), plan.phases, band);
   }
   report.spursOverBand = plan.spursOverBand;

@@ -22,12 +22,20 @@
 
 inline constexpr double NullDepth = 0.05;
 
+// A table's ones at its even and its odd samples (256 of each), sine and
+// cosine (Spurs.h): balanced bits hold half of each.
+struct BitBalance {
+  int sine[2] = {128, 128};
+  int cosine[2] = {128, 128};
+};
+
 // What a response away from the main lobe is (Spurs.h).
-enum class SpurKind { SideLobe, Harmonic, Alias };
+enum class SpurKind { SideLobe, Harmonic, Alias, Constant, HalfRate };
 struct SpurLabel {
   SpurKind kind = SpurKind::SideLobe;
   int table = 1;  // n: the table's harmonic
   int input = 1;  // m: the input's harmonic
+  BitBalance balance;  // for Constant and HalfRate: the table's bits
 };
 
 // The highest response away from the main lobe (Spurs.h).
@@ -52,6 +60,7 @@ struct LobeFigures {
   long sideLobeIndex = 0;
   float sideLobe = 0;
   SpurFigures spur;
+  BitBalance balance;  // the table's bits (Spurs.h)
 };
 
 // The peak's input less f.
