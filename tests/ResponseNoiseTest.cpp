@@ -17,6 +17,7 @@
 #include "response/Detector.h"
 #include "response/DetectorSteps.h"
 #include "response/ReceiverLimits.h"
+#include "response/ResponseSweep.h"
 #include "response/Threshold.h"
 #include "response/TwoTone.h"
 
@@ -317,11 +318,12 @@ TEST(TwoTone, AtEqualLevelsEachTonesTableAnswersLessThanToItsToneAlone) {
   EXPECT_NEAR(QuantileOf(weaker.both[0], 0.5), 0.166, 0.01);
 }
 
-LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectMs) {
+LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectMs, double nominalHz = 1477) {
   const std::vector<PackedTable> tables = TablesOf(0.0001, beg, end, step);
   std::vector<double> hz;
   for (int f = beg; f <= end; f += step) hz.push_back(f);
-  static const double nominal = 1477;
+  static double nominal;
+  nominal = nominalHz;
   LimitsSetup s;
   s.tables = tables.data();
   s.tableHz = hz.data();
@@ -355,7 +357,71 @@ TEST(ReceiverLimits, OneTableFailsTheAcceptBandTablesTenHertzApartMeetIt) {
   // Tones of the whole window, none too short: the frequencies alone.
   const LimitsVerdict band = Limits(1457, 1497, 10, 1000, 0);
   EXPECT_NEAR(band.worstAccept, 0.70, 0.02);
-  EXPECT_NEAR(band.highestReject, 0.19, 0.02);
+  // Beside the band the highest rejected is 0.19 in that simulation; over
+  // the whole band a harmonic or its alias answers more, near its largest
+  // noise-free response over the phases (a third of the peak, -9.5 dB).
+  EXPECT_GT(std::fabs(band.highestRejectHz - 1477), 1477 * 0.035 + 3 / (512 * 0.0001));
+  const std::vector<PackedTable> tables = TablesOf(0.0001, 1457, 1497, 10);
+  std::vector<ResponsePoint> at(tables.size());
+  ResponseSweep(tables.data(), static_cast<long>(tables.size()), 0.0001, InputGrid{band.highestRejectHz, 1, 1}, 64,
+                at.data());
+  float most = 0;
+  for (const ResponsePoint& p : at) most = std::fmax(most, p.max);
+  EXPECT_NEAR(band.highestReject, most, 0.02) << band.highestRejectHz << " Hz";
+  EXPECT_GT(band.highestReject, 0.25);
+}
+
+TEST(ReceiverLimits, EveryVerdictHasItsPessimisticSide) {
+  for (const LimitsVerdict& v : {Limits(1477, 1477, 1, 40, 23), Limits(1457, 1497, 10, 40, 23)}) {
+    EXPECT_LE(v.worstAcceptLow, v.worstAccept);
+    EXPECT_GE(v.highestRejectHigh, v.highestReject);
+    EXPECT_LE(v.surelyMarginDb, v.marginDb);
+    EXPECT_TRUE(!v.surely || v.met);
+  }
+}
+
+TEST(ReceiverLimits, TonesToRejectCoverTheWholeBand) {
+  // The 2500 Hz table's bits are unbalanced: it answers a constant input
+  // (and one at half the sampling rate) with 0.707, as strongly as its own
+  // tone. Tones far outside the reject band must be tried too, and one of
+  // them is the highest rejected.
+  const LimitsVerdict v = Limits(2500, 2500, 1, 1000, 0, 2500);
+  EXPECT_FALSE(v.met);
+  EXPECT_GT(v.highestReject, 0.6);
+  EXPECT_TRUE(v.highestRejectHz < 20 || v.highestRejectHz > 4980) << v.highestRejectHz;
+}
+
+TEST(ReceiverLimits, TheCoveringSetLeavesEveryAcceptedToneWithinHalfAStep) {
+  // +-1.5 % of 1477 Hz is 1454.845 to 1499.155 Hz.
+  struct Case {
+    int step;
+    std::vector<double> hz;
+  };
+  const Case cases[] = {
+      {1, {}},  // 45 tables, 1455 to 1499
+      {10, {1457, 1467, 1477, 1487, 1497}},
+      {20, {1457, 1477, 1497}},
+      {21, {1456, 1477, 1498}},
+      {44, {1433, 1477, 1521}},
+      {45, {1477}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> hz(ResponseTablesMaxForLimits);
+    const long count = CoveringTables(1477, 1.5, c.step, hz.data());
+    hz.resize(static_cast<std::size_t>(count));
+    if (!c.hz.empty()) EXPECT_EQ(hz, c.hz) << "step " << c.step;
+    // Every tone of the band within step/2 of a table, and not so without
+    // either end table.
+    for (double g = 1454.845; g <= 1499.155; g += 0.01) {
+      double nearest = 1e9;
+      for (double f : hz) nearest = std::fmin(nearest, std::fabs(g - f));
+      ASSERT_LE(nearest, c.step / 2.0 + 1e-9) << "step " << c.step << ", " << g << " Hz";
+    }
+    if (count > 1) {
+      EXPECT_GT(hz[1] - 1454.845, c.step / 2.0) << "step " << c.step;
+      EXPECT_GT(1499.155 - hz[hz.size() - 2], c.step / 2.0) << "step " << c.step;
+    }
+  }
 }
 
 }  // namespace

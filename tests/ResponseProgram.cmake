@@ -202,7 +202,7 @@ if(PART STREQUAL "arguments")
   run(one-table --beg-freq 1477 --end-freq 1477 --nominal 1477 --trials 200)
   check("rc EQUAL 0 AND out MATCHES \"limits not met, margin -[0-9.]+ dB\"" "one table: limits not met (${rc}): ${out} ${err}")
   run(bank --beg-freq 1457 --end-freq 1497 --step 10 --nominal 1477 --accept 1.5,100 --reject 3.5,0 --trials 200)
-  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz: [0-9]+ Hz\""
+  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz \\\\(the fewest tables leaving every accepted tone within step/2 of one\\\\): [0-9]+ Hz; surely \\\\(each quantile at the far end of its 95% interval\\\\): [0-9]+ Hz\""
         "a bank 10 Hz apart: limits met (${rc}): ${out} ${err}")
   run(short --beg-freq 1477 --end-freq 1477 --duration 10:50:10 --snr 15 --trials 200)
   check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND EXISTS \"${WORK}/short/duration.svg\" AND out MATCHES \"50 ms median 0\\\\.[67]\""

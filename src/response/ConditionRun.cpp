@@ -415,17 +415,22 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       SinkPrintf(out, "%s, margin %.2f dB (threshold %.4f; worst accepted %.4f at %.10g Hz lasting %.10g ms,",
                  v.met ? "limits met" : "limits not met", v.marginDb, v.threshold, v.worstAccept, v.worstAcceptHz,
                  v.worstAcceptMs);
-      SinkPrintf(out, " highest rejected %.4f at %.10g Hz lasting %.10g ms, threshold for false alarms %.4f)\n",
+      SinkPrintf(out, " highest rejected %.4f at %.10g Hz lasting %.10g ms, threshold for false alarms %.4f);",
                  v.highestReject, v.highestRejectHz, v.highestRejectMs, th.theta);
+      SinkPrintf(out, " surely %s, margin %.2f dB (each quantile at the far end of its 95%% interval: worst accepted "
+                 "%.4f, highest rejected %.4f)\n", v.surely ? "met" : "not met", v.surelyMarginDb, v.worstAcceptLow,
+                 v.highestRejectHigh);
     }
     const int maxStep = 50;
-    const int step = LargestPassingStep(l, c.nominal[0], maxStep, n);
-    if (step == 0) {
+    const PassingStep step = LargestPassingStep(l, c.nominal[0], maxStep, n);
+    if (step.point == 0) {
       SinkPrintf(out, "largest passing step around %.10g Hz: none (a set 1 Hz apart does not meet the limits)\n",
                  c.nominal[0]);
     } else {
-      SinkPrintf(out, "largest passing step around %.10g Hz: %d Hz%s\n", c.nominal[0], step,
-                 step == maxStep ? " (or more: the search stops there)" : "");
+      SinkPrintf(out, "largest passing step around %.10g Hz (the fewest tables leaving every accepted tone within "
+                 "step/2 of one): %d Hz%s; surely (each quantile at the far end of its 95%% interval): %d Hz\n",
+                 c.nominal[0], step.point, step.point == maxStep ? " (or more: the search stops there)" : "",
+                 step.surely);
     }
   }
   return true;
