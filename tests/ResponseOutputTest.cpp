@@ -171,7 +171,11 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
       close += ch == '>';
     }
     EXPECT_EQ(open, close);
-    if (k >= 2) EXPECT_NE(svg.find("highest spur -10.1 dB at 4497 Hz: harmonic, 3f = 4443 Hz"), std::string::npos);
+    if (k >= 2) {
+      // Its level on the plot's axis, and below the table's peak.
+      EXPECT_NE(svg.find("circled: the highest spur, 4497 Hz at -"), std::string::npos);
+      EXPECT_NE(svg.find(" dB (10.1 dB below the peak): harmonic, 3f = 4443 Hz"), std::string::npos);
+    }
   }
 }
 

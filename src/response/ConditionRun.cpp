@@ -23,6 +23,10 @@ Wave secondWave;
 double tableHz[ResponseTablesMaxForLimits];
 Chart chart;
 char subtitle[200];
+char xTitle[160];
+char markName[48];
+char ownName[120];
+char secondName[120];
 ThresholdWork thresholdWork;
 
 struct Run {
@@ -130,25 +134,49 @@ void Spread(TextSink& sink, long count, F value, const char* format) {
 }
 
 // The chart of the middle table's response over levels (twist or
-// duration): its median, the band of its 1% to 99% quantiles, the threshold.
-void ResponseChart(const ResponseCounts* row, int count, double from, double step, double threshold,
-                   const char* title, const char* xTitle) {
+// duration): its median, the band of its 1% to 99% quantiles, the threshold,
+// with a dot at each level; in dB when decibels (20 log10 R), and then the
+// second tone's own table's median too when second is not null.
+double DecibelsOf(double r) { return 20 * std::log10(r > 1e-6 ? r : 1e-6); }
+
+void ResponseChart(const ResponseCounts* row, const ResponseCounts* second, int count, double from, double step,
+                   double threshold, const char* title, const char* xTitle, bool decibels, const char* ownName,
+                   const char* secondName) {
   chart = Chart{};
   chart.title = title;
   chart.subtitle = subtitle;
   chart.xTitle = xTitle;
-  chart.yTitle = "response R";
+  chart.yTitle = decibels ? "response, dB (20 log10 R)" : "response R";
   chart.points = count;
-  chart.lineCount = 1;
-  chart.lines[0].name = "median (band: 1% to 99% of the trials)";
-  chart.band = true;
-  chart.mark = threshold;
-  chart.markName = "threshold";
+  chart.lineCount = second != nullptr ? 2 : 1;
+  ChartLine& own = chart.lines[0];
+  own.name = ownName;
+  own.band = true;
+  own.markers = true;
+  const auto level = [&](double r) { return decibels ? DecibelsOf(r) : r; };
+  double lowest = 0;
   for (int j = 0; j < count; ++j) {
     chart.x[j] = from + j * step;
-    chart.lines[0].y[j] = QuantileOf(row[j], 0.5);
-    chart.low[j] = QuantileOf(row[j], 0.01);
-    chart.high[j] = QuantileOf(row[j], 0.99);
+    own.y[j] = level(QuantileOf(row[j], 0.5));
+    own.low[j] = level(QuantileOf(row[j], 0.01));
+    own.high[j] = level(QuantileOf(row[j], 0.99));
+    lowest = std::fmin(lowest, own.low[j]);
+    if (second == nullptr) continue;
+    chart.lines[1].y[j] = level(QuantileOf(second[j], 0.5));
+    lowest = std::fmin(lowest, chart.lines[1].y[j]);
+  }
+  if (second != nullptr) {
+    chart.lines[1].name = secondName;
+    chart.lines[1].colour = "#ff7f0e";
+    chart.lines[1].dashed = true;
+    chart.lines[1].markers = true;
+  }
+  chart.mark = level(threshold);
+  std::snprintf(markName, sizeof markName, decibels ? "threshold %.4f" : "threshold", threshold);
+  chart.markName = markName;
+  if (decibels) {
+    chart.yMin = std::fmax(-60, std::floor(std::fmin(lowest, chart.mark) / 10) * 10);
+    chart.yMax = 0;
   }
 }
 
@@ -221,21 +249,33 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
       SimulateDetection(detuned, n, detected + (o + 1) * d.count * d.snrCount, detunedNotNearest);
     }
     chart = Chart{};
-    chart.title = "Detection probability against SNR, each table at its own tone";
+    chart.title = "Detection against SNR, each table at its own tone: the misses, and the wrong table";
     std::snprintf(subtitle, sizeof subtitle, "%ld tables %.10g..%.10g Hz, Diskret %.10g s; threshold %.4f (false alarms %g); %ld trials an SNR",
                   set.count, TableHz(set, 0), TableHz(set, set.count - 1), set.period, th.theta, c.pfa, c.trials);
     chart.subtitle = subtitle;
-    chart.xTitle = "SNR, dB (A^2/2 over the noise's variance)";
-    chart.yTitle = "probability";
+    std::snprintf(xTitle, sizeof xTitle,
+                  "SNR, dB: A\xC2\xB2/2 over the noise's variance per sample (white over 0 to %.10g Hz, half the "
+                  "sampling rate)", 1 / (2 * set.period));
+    chart.xTitle = xTitle;
+    chart.yTitle = "probability (log scale)";
+    chart.logY = true;
+    chart.yMin = std::pow(10.0, -std::ceil(std::log10(static_cast<double>(d.trials))));
+    chart.yMax = 1;
     chart.points = d.snrCount;
     chart.lineCount = 2;
-    chart.lines[0].name = "detection, the least table (band: all tables)";
-    chart.lines[1].name = "strongest table not the nearest";
-    chart.lines[1].colour = "#ff7f0e";
-    chart.lines[1].dashed = true;
-    chart.band = true;
-    chart.mark = 0.99;
-    chart.markName = "0.99";
+    ChartLine& miss = chart.lines[0];
+    ChartLine& wrong = chart.lines[1];
+    miss.name = "misses, 1 - Pd, of the table that detects least (band: from the best table to the worst)";
+    miss.band = true;
+    miss.markers = true;
+    wrong.name = "the strongest table is not the nearest (band: its 95% interval)";
+    wrong.colour = "#ff7f0e";
+    wrong.dashed = true;
+    wrong.band = true;
+    wrong.markers = true;
+    chart.mark = 0.01;
+    chart.markName = "Pd = 0.99";
+    chart.note = "A rate of 0 in the trials is drawn at the foot of the axis, 1 / trials.";
     for (int j = 0; j < d.snrCount; ++j) {
       chart.x[j] = SnrAt(d, j);
       double least = 1, most = 0;
@@ -244,9 +284,12 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
         least = std::fmin(least, p);
         most = std::fmax(most, p);
       }
-      chart.lines[0].y[j] = chart.low[j] = least;
-      chart.high[j] = most;
-      chart.lines[1].y[j] = static_cast<double>(notNearest[j]) / d.trials;
+      miss.y[j] = miss.high[j] = 1 - least;
+      miss.low[j] = 1 - most;
+      const Estimate e = EstimateOf(notNearest[j], d.trials);
+      wrong.y[j] = e.p;
+      wrong.low[j] = e.low;
+      wrong.high[j] = e.high;
     }
     if (!WriteWholeFileOrSay("detection.csv", WriteDetectionCsv, &run) || !WriteWholeFileOrSay("detection-set.csv", WriteDetectionSetCsv, &run) ||
         !WriteWholeFileOrSay("detection.svg", WriteChartSvg, &chart))
@@ -316,9 +359,13 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     const long middle = set.count / 2;
     std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz with a second tone of %.10g Hz (%s), Diskret %.10g s, %ld trials",
                   TableHz(set, middle), c.secondHz, noise, set.period, c.trials);
-    ResponseChart(cells + middle * s.twistCount, s.twistCount, s.twistFrom, s.twistStep, th.theta,
-                  "Response to the table's tone beside a second tone, against twist",
-                  "twist, dB (the second tone over the table's)");
+    std::snprintf(ownName, sizeof ownName, "median of the table of %.10g Hz, at its tone (band: 1%% to 99%% of the trials)",
+                  TableHz(set, middle));
+    std::snprintf(secondName, sizeof secondName, "median of the table of %.10g Hz, the second tone's own", c.secondHz);
+    ResponseChart(cells + middle * s.twistCount, s.secondTable >= 0 ? seconds + middle * s.twistCount : nullptr,
+                  s.twistCount, s.twistFrom, s.twistStep, th.theta,
+                  "Response to each tone of a pair, against twist", "twist, dB (the second tone over the table's)", true,
+                  ownName, secondName);
     if (!WriteWholeFileOrSay("twotone.csv", WriteTwoToneCsv, &run) || !WriteWholeFileOrSay("twotone.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.twistCount;
@@ -374,8 +421,11 @@ bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& out) 
     const long middle = set.count / 2;
     std::snprintf(subtitle, sizeof subtitle, "table %.10g Hz (%s), Diskret %.10g s: a window of %.10g ms, %ld trials",
                   TableHz(set, middle), noise, set.period, 1000 * HalfSamples * set.period, c.trials);
-    ResponseChart(cells + middle * s.msCount, s.msCount, s.msFrom, s.msStep, th.theta,
-                  "Response to a tone filling part of the window, against its duration", "duration, ms");
+    std::snprintf(ownName, sizeof ownName, "median of the table of %.10g Hz (band: 1%% to 99%% of the trials)",
+                  TableHz(set, middle));
+    ResponseChart(cells + middle * s.msCount, nullptr, s.msCount, s.msFrom, s.msStep, th.theta,
+                  "Response to a tone filling part of the window, against its duration", "duration, ms", false, ownName,
+                  nullptr);
     if (!WriteWholeFileOrSay("duration.csv", WriteDurationCsv, &run) || !WriteWholeFileOrSay("duration.svg", WriteChartSvg, &chart)) return false;
     const long count = set.count;
     const int k = s.msCount;
