@@ -23,6 +23,10 @@
 
 namespace {
 
+// The detection's working storage (4 MB), for every test here.
+DetectionWork detectionWork;
+LimitsWork limitsWork;
+
 struct Times {
   double t[HalfSamples];
   explicit Times(double period) { SampleTimes(period, t); }
@@ -86,7 +90,7 @@ std::vector<long> Detected(const std::vector<PackedTable>& tables, const std::ve
   wrong->assign(snrs, -1);
   NoiseSource n;
   SeedNoise(n, 11);
-  SimulateDetection(s, n, detected.data(), wrong->data());
+  SimulateDetection(s, n, detected.data(), wrong->data(), detectionWork);
   return detected;
 }
 
@@ -146,7 +150,7 @@ TEST(Detection, OnePassOverTheSamplesCountsWhatEachSnrsBitsGive) {
   std::vector<long> fast(3 * snrs), wrong(snrs);
   NoiseSource n;
   SeedNoise(n, 99);
-  SimulateDetection(s, n, fast.data(), wrong.data());
+  SimulateDetection(s, n, fast.data(), wrong.data(), detectionWork);
   std::vector<long> direct(3 * snrs, 0);
   SeedNoise(n, 99);
   for (long trial = 0; trial < trials; ++trial) {
@@ -337,7 +341,7 @@ LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectM
   s.trials = 400;
   NoiseSource n;
   SeedNoise(n, 3);
-  return CheckLimits(s, n);
+  return CheckLimits(s, n, limitsWork);
 }
 
 TEST(ReceiverLimits, OneTableFailsTheAcceptBandTablesTenHertzApartMeetIt) {

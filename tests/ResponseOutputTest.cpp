@@ -154,7 +154,9 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
   const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap, PictureForm::Curves, PictureForm::HeatMap};
   for (int k = 0; k < 4; ++k) {
     const PictureForm form = forms[k];
-    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3}};
+    static HeatCells cells;
+    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3},
+                                  &cells};
     Sink s;
     WriteResponseSvg(s.sink, &picture);
     const std::string svg = s.Text();

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The detection's working storage (4 MB), for every test here.
+DetectionWork detectionWork;
+
 ThresholdWork work;
 
 bool Bit(const PackedBits& b, int k) { return (b[k / 64] >> (63 - k % 64)) & 1; }
@@ -199,7 +202,7 @@ TEST(Threshold, DetectionOnNoiseAloneIsCoveredByItsIntervalAsOftenAsItSays) {
     NoiseSource n;
     SeedNoise(n, seed);
     long detected[2] = {0, 0}, notNearest = 0;
-    SimulateDetection(s, n, detected, &notNearest);
+    SimulateDetection(s, n, detected, &notNearest, detectionWork);
     for (std::size_t i = 0; i < tables.size(); ++i) {
       const Estimate e = EstimateOf(detected[i], s.trials);
       covered += e.low <= exact[i] && exact[i] <= e.high;

@@ -66,10 +66,10 @@ TEST(Spurs, LabelsOfKnownHarmonicsAndAliases) {
       // A table above the sampling rate: its own tone's image.
       {485, 1515, 0.001, SpurKind::Alias, 1, 1, "alias, f = 1515 Hz folds to 485 Hz"},
       // Nothing of order 15 or less meets 1300 Hz.
-      {1300, 1499, 0.0001, SpurKind::SideLobe, 1, 1, "side lobe"},
+      {1300, 1499, 0.0001, SpurKind::SideLobe, 0, 0, "side lobe"},
   };
   for (const Case& c : cases) {
-    const SpurLabel l = LabelSpur(c.g, c.f, c.period, 1 / (1024 * c.period), BitBalance());
+    const SpurLabel l = LabelSpur(c.g, c.f, c.period, 1 / (1024 * c.period), BitBalance{{128, 128}, {128, 128}});
     EXPECT_EQ(l.kind, c.kind) << c.text;
     EXPECT_EQ(l.table, c.table) << c.text;
     EXPECT_EQ(l.input, c.input) << c.text;

@@ -27,12 +27,7 @@ std::uint64_t WordOf(const std::uint8_t* bytes) {
 TONETAB_INLINE ResponsePoint RespondBody(const PackedTable& table, const PackedBits* bits, int phases) {
   double sum = 0, least = 2, most = -1;
   for (int j = 0; j < phases; ++j) {
-    int sineDiffer = 0, cosineDiffer = 0;
-    for (int w = 0; w < PackedWords; ++w) {
-      sineDiffer += PopcountOf(bits[j][w] ^ table.sine[w]);
-      cosineDiffer += PopcountOf(bits[j][w] ^ table.cosine[w]);
-    }
-    const double r = ResponseOf({HalfSamples - 2 * sineDiffer, HalfSamples - 2 * cosineDiffer});
+    const double r = ResponseOf(AgreeOf(table, bits[j]));
     sum += r;
     least = r < least ? r : least;
     most = r > most ? r : most;
@@ -143,14 +138,7 @@ void InputBits(const double (&t)[HalfSamples], double g, int phases, PackedBits*
   }
 }
 
-Agreement Agree(const PackedTable& table, const PackedBits& input) {
-  int sineDiffer = 0, cosineDiffer = 0;
-  for (int w = 0; w < PackedWords; ++w) {
-    sineDiffer += PopcountOf(input[w] ^ table.sine[w]);
-    cosineDiffer += PopcountOf(input[w] ^ table.cosine[w]);
-  }
-  return {HalfSamples - 2 * sineDiffer, HalfSamples - 2 * cosineDiffer};
-}
+Agreement Agree(const PackedTable& table, const PackedBits& input) { return AgreeOf(table, input); }
 
 double ResponseOf(Agreement a) {
   return std::sqrt(static_cast<double>(a.sine) * a.sine + static_cast<double>(a.cosine) * a.cosine) / HalfSamples;

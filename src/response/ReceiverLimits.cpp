@@ -9,31 +9,21 @@
 
 namespace {
 
-constexpr int AcceptTones = 41;
-constexpr int RejectSide = 31;
-constexpr int ShortTones = 11;
-constexpr int BandTones = 16;
+using Tone = LimitsTone;
+constexpr int AcceptTones = LimitsAcceptTones;
+constexpr int RejectSide = LimitsRejectSide;
+constexpr int BandTones = LimitsBandTones;
+constexpr int ShortTones = LimitsShortTones;
 constexpr int BandPhases = 16;
-constexpr int TonesMax = AcceptTones + 2 * RejectSide + BandTones + ShortTones;
-
-struct Tone {
-  double hz;
-  double ms;
-  bool accept;
-};
-
-Tone tones[TonesMax];
-Wave waves[TonesMax];
-ResponseCounts counts[TonesMax];
-float noise[HalfSamples];
-long owned[ResponseTablesMaxForLimits];
-ResponsePoint column[ResponseTablesMaxForLimits];
-float strongest[SpurSteps + 1];
 
 // Beyond the reject band and the tones beside it, the BandTones highest
 // local maxima of the strongest owned table's largest response, into
 // tones[n..]; answers the new count.
-int BandTonesOf(const LimitsSetup& s, double f0, double nearest, long ownedCount, int n) {
+int BandTonesOf(const LimitsSetup& s, double f0, double nearest, long ownedCount, int n, LimitsWork& w) {
+  Tone* tones = w.tones;
+  const long* owned = w.owned;
+  ResponsePoint column[ResponseTablesMaxForLimits];
+  float strongest[SpurSteps + 1];
   double t[HalfSamples];
   SampleTimes(s.period, t);
   const InputGrid grid = SpurGrid(s.period);
@@ -67,7 +57,8 @@ int BandTonesOf(const LimitsSetup& s, double f0, double nearest, long ownedCount
 }
 
 // The tones of nominal f0.
-int TonesOf(const LimitsSetup& s, double f0, long ownedCount) {
+int TonesOf(const LimitsSetup& s, double f0, long ownedCount, LimitsWork& w) {
+  Tone* tones = w.tones;
   int n = 0;
   const double a = f0 * s.acceptPercent / 100, r = f0 * s.rejectPercent / 100;
   const double window = 1000 * HalfSamples * s.period, lobes = 3 / (HalfSamples * s.period);
@@ -77,13 +68,18 @@ int TonesOf(const LimitsSetup& s, double f0, long ownedCount) {
     if (f0 - d >= 0) tones[n++] = {f0 - d, window, false};
     tones[n++] = {f0 + d, window, false};
   }
-  n = BandTonesOf(s, f0, r + lobes, ownedCount, n);
+  n = BandTonesOf(s, f0, r + lobes, ownedCount, n, w);
   for (int k = 0; k < ShortTones; ++k) tones[n++] = {f0 - a + 2 * a * k / (ShortTones - 1), s.rejectMs, false};
   return n;
 }
 
 // Fills counts[0..toneCount-1] with the strongest of the tables owned[0..ownedCount-1].
-void CountTones(const LimitsSetup& s, int toneCount, long ownedCount, NoiseSource& n) {
+void CountTones(const LimitsSetup& s, int toneCount, long ownedCount, NoiseSource& n, LimitsWork& w) {
+  const Tone* tones = w.tones;
+  Wave* waves = w.waves;
+  ResponseCounts* counts = w.counts;
+  const long* owned = w.owned;
+  float noise[HalfSamples] = {};
   double t[HalfSamples];
   SampleTimes(s.period, t);
   for (int k = 0; k < toneCount; ++k) {
@@ -113,7 +109,10 @@ void CountTones(const LimitsSetup& s, int toneCount, long ownedCount, NoiseSourc
 
 }  // namespace
 
-LimitsVerdict CheckLimits(const LimitsSetup& s, NoiseSource& n) {
+LimitsVerdict CheckLimits(const LimitsSetup& s, NoiseSource& n, LimitsWork& w) {
+  long* owned = w.owned;
+  const Tone* tones = w.tones;
+  const ResponseCounts* counts = w.counts;
   LimitsVerdict v;
   v.worstAccept = v.worstAcceptLow = 2;
   v.highestReject = v.highestRejectHigh = -1;
@@ -129,8 +128,8 @@ LimitsVerdict CheckLimits(const LimitsSetup& s, NoiseSource& n) {
       if (nearest == f) owned[ownedCount++] = i;
     }
     if (ownedCount == 0 && v.emptyNominal < 0) v.emptyNominal = f;
-    const int toneCount = TonesOf(s, f0, ownedCount);
-    CountTones(s, toneCount, ownedCount, n);
+    const int toneCount = TonesOf(s, f0, ownedCount, w);
+    CountTones(s, toneCount, ownedCount, n, w);
     for (int k = 0; k < toneCount; ++k) {
       if (tones[k].accept) {
         const double q = ownedCount == 0 ? 0 : QuantileOf(counts[k], 0.01);
@@ -176,9 +175,9 @@ long CoveringTables(double f0, double acceptPercent, int step, double* hz) {
   return count;
 }
 
-PassingStep LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n) {
-  static PackedTable tables[ResponseTablesMaxForLimits];
-  static double hz[ResponseTablesMaxForLimits];
+PassingStep LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n, LimitsWork& w) {
+  PackedTable* tables = w.tables;
+  double* hz = w.hz;
   PassingStep out;
   for (int step = 1; step <= maxStep; ++step) {
     const long count = CoveringTables(f0, setup.acceptPercent, step, hz);
@@ -194,7 +193,7 @@ PassingStep LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep,
     s.count = count;
     s.nominal = &f0;
     s.nominalCount = 1;
-    const LimitsVerdict v = CheckLimits(s, n);
+    const LimitsVerdict v = CheckLimits(s, n, w);
     if (!v.met) break;  // (not surely either)
     out.point = step;
     if (v.surely && out.surely == step - 1) out.surely = step;

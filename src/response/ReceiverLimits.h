@@ -40,6 +40,29 @@ inline constexpr int LimitsNominalsMax = 16;
 // The most tables a nominal tone owns.
 inline constexpr long ResponseTablesMaxForLimits = 1024;
 
+// The tones tried for one nominal tone, at most.
+inline constexpr int LimitsAcceptTones = 41;
+inline constexpr int LimitsRejectSide = 31;
+inline constexpr int LimitsBandTones = 16;
+inline constexpr int LimitsShortTones = 11;
+inline constexpr int LimitsTonesMax = LimitsAcceptTones + 2 * LimitsRejectSide + LimitsBandTones + LimitsShortTones;
+
+struct LimitsTone {
+  double hz;
+  double ms;
+  bool accept;
+};
+
+// The caller's working storage (about 1.2 MB; zero-initialised storage will do).
+struct LimitsWork {
+  LimitsTone tones[LimitsTonesMax];
+  Wave waves[LimitsTonesMax];
+  ResponseCounts counts[LimitsTonesMax];
+  long owned[ResponseTablesMaxForLimits];
+  PackedTable tables[ResponseTablesMaxForLimits];  // the sets of LargestPassingStep
+  double hz[ResponseTablesMaxForLimits];
+};
+
 struct LimitsSetup {
   const PackedTable* tables = nullptr;  // borrowed, [count]
   const double* tableHz = nullptr;      // borrowed, [count]
@@ -75,7 +98,7 @@ struct LimitsVerdict {
   int emptyNominal = -1;  // a nominal tone that owns no table, or -1
 };
 
-LimitsVerdict CheckLimits(const LimitsSetup& setup, NoiseSource& n);
+LimitsVerdict CheckLimits(const LimitsSetup& setup, NoiseSource& n, LimitsWork& work);
 
 // The largest step s (1 to maxStep Hz) such that, for f0 alone, the set of
 // tables that covers the accept band at each step up to s meets the limits
@@ -96,4 +119,4 @@ struct PassingStep {
   int point = 0;
   int surely = 0;
 };
-PassingStep LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n);
+PassingStep LargestPassingStep(const LimitsSetup& setup, double f0, int maxStep, NoiseSource& n, LimitsWork& work);

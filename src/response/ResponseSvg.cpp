@@ -187,7 +187,7 @@ void WriteResponseSvg(TextSink& sink, const void* what) {
                 ? "Every table (row) against every input (column): mean response; white marks: each table's half-power points"
                 : "Every table (row) against every input (column): mean response; white lines: the tables' half-power points",
             "fill=\"#444\"");
-    SvgHeatMap(sink, heat, r, levels);
+    SvgHeatMap(sink, heat, r, levels, *p.heatCells);
     SvgAxes(sink, heat, 12, 8, true, xTitle, "table, Hz");
     folds = SvgFolds(sink, heat, r, "#ffffff");
     SvgColourBar(sink, heat.left + heat.width + 16, heat.top, heat.height, levels);

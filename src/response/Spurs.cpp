@@ -8,9 +8,6 @@
 
 namespace {
 
-// The responses of every table to one input, as the search goes.
-ResponsePoint spurColumn[SpurTablesMax];
-
 // Whether the input g lies outside the main lobe of the table of f.
 bool AwayFromMainLobe(double g, double f, double period, const LobeFigures& l) {
   return std::fabs(g - Folded(f, period, nullptr)) >= l.halfWidth;
@@ -35,9 +32,8 @@ double Folded(double x, double period, long* k) {
 }
 
 BitBalance BalanceOf(const PackedTable& t) {
-  BitBalance b;
+  BitBalance b{};
   constexpr std::uint64_t Even = 0xAAAAAAAAAAAAAAAAu;  // samples 0, 2, ...: bits 63, 61, ...
-  b.sine[0] = b.sine[1] = b.cosine[0] = b.cosine[1] = 0;
   for (int w = 0; w < PackedWords; ++w) {
     b.sine[0] += PopcountOf(t.sine[w] & Even);
     b.sine[1] += PopcountOf(t.sine[w] & ~Even);
@@ -127,6 +123,7 @@ void FindSpurs(const PackedTable* tables, long count, double begFreq, double ste
   const InputGrid grid = SpurGrid(period);
   const double half = 1 / (2 * period), coarse = grid.step;
   PackedBits bits[ResponsePhasesMax];
+  ResponsePoint spurColumn[SpurTablesMax];  // every table's response to one input, as the search goes
   for (long i = 0; i < count; ++i) {
     lobes[i].spur = SpurFigures();
     lobes[i].balance = BalanceOf(tables[i]);
