@@ -123,15 +123,21 @@ void InputBits(const double (&t)[HalfSamples], double g, int phases, PackedBits*
   for (int j = 0; j < phases; ++j) {
     const PhaseTurn p = PhaseTurnOf(j, phases);
     for (int w = 0; w < PackedWords; ++w) {
-      std::uint64_t word = 0;
+      // 1 when the sum, modulo a turn, lies in (0, 1/2); where the sum's
+      // whole 2^-64 lie next to 0 or 1/2 (seldom), its rest decides.
+      std::uint64_t word = 0, edges = 0;
       for (int i = 0; i < 64; ++i) {
-        // 1 when the sum, modulo a turn, lies in (0, 1/2); where the sum's
-        // whole 2^-64 lie next to 0 or 1/2, its rest decides.
-        const int k = 64 * w + i;
-        const std::uint64_t x = whole[k] + p.whole;
-        const bool edge = x + 1 <= 1 || x == 0x7FFFFFFFFFFFFFFFu;
-        const bool bit = edge ? OnTheEdge(x, lf[k], p) : x - 1 < 0x7FFFFFFFFFFFFFFFu;
-        word = (word << 1) | static_cast<std::uint64_t>(bit);
+        const std::uint64_t x = whole[64 * w + i] + p.whole;
+        word = (word << 1) | static_cast<std::uint64_t>(x - 1 < 0x7FFFFFFFFFFFFFFFu);
+        edges |= static_cast<std::uint64_t>(x + 1 <= 1) | static_cast<std::uint64_t>(x == 0x7FFFFFFFFFFFFFFFu);
+      }
+      if (edges != 0) {
+        for (int i = 0; i < 64; ++i) {
+          const std::uint64_t x = whole[64 * w + i] + p.whole;
+          if (!(x + 1 <= 1 || x == 0x7FFFFFFFFFFFFFFFu)) continue;
+          const std::uint64_t bit = std::uint64_t{1} << (63 - i);
+          word = OnTheEdge(x, lf[64 * w + i], p) ? word | bit : word & ~bit;
+        }
       }
       bits[j][w] = word;
     }
