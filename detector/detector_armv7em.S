@@ -1,9 +1,10 @@
 /* tonetab_bank_word for ARMv7E-M (Cortex-M4, M7), Thumb-2 with the DSP
- * instructions; assembles to nothing for other targets. Built with
- * detector.c given TONETAB_DETECTOR_ASM=1, it takes a whole word where
- * every table and the counts lie at multiples of 4 bytes and hands every
- * other call (the window's end, tables read a byte at a time) to the C
- * path, tonetab_bank_word_general, which gives the same counts.
+ * instructions; assembles to nothing for other targets and without
+ * TONETAB_DETECTOR_ASM=1. Built with detector.c given that macro, it takes
+ * a whole word where every table and the counts lie at multiples of 4
+ * bytes and hands every other call (the window's end, tables read a byte
+ * at a time) to the C path, tonetab_bank_word_general, which gives the
+ * same counts.
  *
  * int tonetab_bank_word(tonetab_bank *b, uint32_t bits);
  *
@@ -13,7 +14,7 @@
  * in registers, the byte sums added by USADA8 straight into the counts word
  * (sine in its low half, cosine in its high half); two tables a pass. The offsets of
  * tonetab_bank's fields are checked in detector.c. */
-#if defined(__ARM_ARCH_7EM__) && defined(__thumb2__)
+#if defined(TONETAB_DETECTOR_ASM) && TONETAB_DETECTOR_ASM && defined(__ARM_ARCH_7EM__) && defined(__thumb2__)
 	.syntax unified
 	.thumb
 	.text

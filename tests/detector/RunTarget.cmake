@@ -88,7 +88,7 @@ set(common ${arch} -std=c99 -O2 -ffreestanding -I${det}/include -I${here} -I${he
 set(asm_sources ${det}/detector_armv6m.S ${det}/detector_armv7em.S)
 foreach(a ${asm_sources})
   get_filename_component(name "${a}" NAME_WE)
-  run(${found_${cc}} ${arch} ${strict} -c ${a} -o ${WORK}/${name}.o)
+  run(${found_${cc}} ${arch} ${strict} -DTONETAB_DETECTOR_ASM=1 -c ${a} -o ${WORK}/${name}.o)
 endforeach()
 if((NOT DEFINED ASM OR ASM) AND NOT CORE STREQUAL "avr")
   list(APPEND common -DTONETAB_DETECTOR_ASM=1)
