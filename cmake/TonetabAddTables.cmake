@@ -15,7 +15,8 @@
 #   DURABLE           every table on stable storage before the build goes on (OFF)
 #   C_ATTRIBUTES, C_INCLUDE  c: after every table's declarator (PROGMEM), and a
 #                     header every table header includes first (avr/pgmspace.h)
-#   SECTION, ALIGN    c and gas: where every table goes
+#   SECTION, ALIGN    c and gas: where every table goes (ALIGN 4 for c, so
+#                     that the detector reads its words whole)
 #   GLOBAL            gas: the tables' symbols global
 #   PROGRAM_MEMORY    c: the tables in AVR program memory (C_ATTRIBUTES PROGMEM,
 #                     C_INCLUDE avr/pgmspace.h unless given) and the detector
@@ -171,6 +172,11 @@ function(_tonetab_parse name context)
   set(TONETAB_DEFAULT_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/tonetab/${name}")
   set(TONETAB_DEFAULT_DURABLE OFF)
   set(TONETAB_DEFAULT_PROGRAM_MEMORY OFF)
+  if("${T_FORMAT}" STREQUAL "c")
+    # C tables at multiples of 4, so that the detector reads them a word at
+    # a time (compilers align such arrays only when not optimising for size).
+    set(TONETAB_DEFAULT_ALIGN 4)
+  endif()
   if(T_PROGRAM_MEMORY)
     # AVR program memory: the tables PROGMEM, and the detector reading them so.
     set(TONETAB_DEFAULT_C_ATTRIBUTES PROGMEM)
@@ -216,7 +222,7 @@ endfunction()
 function(_tonetab_check context)
   set(args --freq-mark "@FREQ@" --keep-unchanged --quiet --index "${_tt_index}")
   foreach(keyword FORMAT C_ATTRIBUTES C_INCLUDE SECTION ALIGN)
-    if(DEFINED T_${keyword} OR (keyword MATCHES "^C_" AND T_PROGRAM_MEMORY) OR keyword STREQUAL "FORMAT")
+    if(DEFINED T_${keyword} OR NOT "${_tt_${keyword}}" STREQUAL "")
       string(REPLACE ";" "\\;" value "${_tt_${keyword}}")
       list(APPEND args ${_TONETAB_OPTION_${keyword}} "${value}")
     endif()

@@ -107,6 +107,28 @@ function(_tonetab_detector_sources target sets out)
   set(${out} "${sources}" PARENT_SCOPE)
 endfunction()
 
+# The sources' properties where <owner> compiles them: generated (the
+# sets' are written by the build), C ones in <language>, and the detector's
+# assembly (its .S files, listed on ARM only) built by the C compiler as
+# preprocessed assembly with detector.c told to hand whole words to it, so
+# that every firmware gets the assembly, not only what names the static
+# tonetab_detector.
+function(_tonetab_source_languages owner language sources)
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${owner} PROPERTIES GENERATED TRUE)
+  set(c ${sources})
+  list(FILTER c INCLUDE REGEX "\\.c$")
+  set(asm ${sources})
+  list(FILTER asm INCLUDE REGEX "\\.S$")
+  if(c)
+    set_source_files_properties(${c} TARGET_DIRECTORY ${owner} PROPERTIES LANGUAGE ${language})
+  endif()
+  if(asm)
+    set_source_files_properties(${asm} TARGET_DIRECTORY ${owner} PROPERTIES LANGUAGE ${language}
+      COMPILE_OPTIONS "-x;assembler-with-cpp")
+    set_source_files_properties(${c} ${asm} TARGET_DIRECTORY ${owner} PROPERTIES COMPILE_DEFINITIONS TONETAB_DETECTOR_ASM=1)
+  endif()
+endfunction()
+
 # A static library of <sources> (borrowing <usage>'s include directories)
 # compiled with the compile options, definitions and include directories of
 # <target>, which links it: its own and those its libraries give it (CPU and
@@ -123,16 +145,12 @@ function(_tonetab_compile_for target usage what sources)
     # (Where the top-level directory lacks the language the library would
     # need, the sources are compiled as the target's own.)
     target_sources(${target} PRIVATE ${sources})
-    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES GENERATED TRUE)
-    set_source_files_properties(${c} TARGET_DIRECTORY ${target} PROPERTIES LANGUAGE ${language})
+    _tonetab_source_languages(${target} ${language} "${sources}")
     return()
   endif()
   string(MAKE_C_IDENTIFIER "tonetab_${what}_for_${target}" library)
   add_library(${library} STATIC ${sources})
-  set_source_files_properties(${sources} TARGET_DIRECTORY ${library} PROPERTIES GENERATED TRUE)
-  if(c)
-    set_source_files_properties(${c} TARGET_DIRECTORY ${library} PROPERTIES LANGUAGE ${language})
-  endif()
+  _tonetab_source_languages(${library} ${language} "${sources}")
   target_link_libraries(${library} PRIVATE ${usage})
   target_compile_options(${library} PRIVATE "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
   # (And its definitions and include directories, for a C_INCLUDE header of

@@ -2,7 +2,8 @@
 # CPU flags on its executable alone) configured and built: it links, its
 # image uses VFP register arguments, the tables are where SECTION and ALIGN
 # put them (and their declarations say so: the firmware checks the
-# alignment when compiling).
+# alignment when compiling, a C set's default of 4 too), and the detector's
+# assembly for the core is in the image.
 #   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DCXX=<host C++> [-DGENERATOR=... -DMAKE_PROGRAM=...]
 #         -P ConsumerFlags.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -33,6 +34,9 @@ if(rc EQUAL 0)
     execute_process(COMMAND "${arm_readelf}" -SW ${archives} OUTPUT_VARIABLE sections)
   endif()
   check("sections MATCHES \"\\\\.rodata\\\\.tones\"" "the tables are compiled into their section: ${archives} ${sections}")
+  # (The assembly's word routine hands the window's end to the C one,
+  # which exists only where the assembly is built in.)
+  check("symbols MATCHES \"tonetab_bank_word_general\"" "the firmware gets the detector's assembly for its core: ${symbols}")
   string(REGEX MATCH "\n *[0-9]+: ([0-9a-f]+) +128 OBJECT +GLOBAL +DEFAULT +([0-9]+) tone_1050\n" line "${symbols}")
   check("NOT line STREQUAL \"\"" "tone_1050 is a 128-byte object: ${symbols}")
   if(NOT line STREQUAL "")
