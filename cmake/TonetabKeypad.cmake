@@ -27,7 +27,7 @@ if(NOT TARGET tonetab_keypad)
     enable_language(C)
   endif()
   # One table a tone, within 20 Hz of it (receiver/src/tables.c).
-  tonetab_add_tables(tonetab_keypad_low FORMAT c BEG_FREQ 697 END_FREQ 949 STEP 84 DISKRET 0.000125
+  tonetab_add_tables(tonetab_keypad_low FORMAT c BEG_FREQ 693 END_FREQ 939 STEP 82 DISKRET 0.000125
     LABEL "tonetab_keypad_low_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
   tonetab_add_tables(tonetab_keypad_high FORMAT c BEG_FREQ 1209 END_FREQ 1641 STEP 144 DISKRET 0.000125
     LABEL "tonetab_keypad_high_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})

@@ -15,7 +15,6 @@ static void start(keypad_receiver *r) {
     p->x[0] = p->x[1] = 0;
     for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) p->y[i][0] = p->y[i][1] = 0;
     p->hysteresis = r->floor;
-    p->level = 0;
     p->peak = 0;
     p->word = 0;
     p->bits = 0;
@@ -28,8 +27,13 @@ static void start(keypad_receiver *r) {
   r->tone.tone[0] = r->tone.tone[1] = 0;
   r->tone.gap = r->tone.windows = r->tone.turns = r->tone.wild = 0;
   for (g = 0; g < 2u; ++g) {
-    r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = 0;
+    r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
     r->tone.turn[g] = 0;
+    r->tone.peak[g] = 0;
+  }
+  for (i = 0; i < KEYPAD_RECENT; ++i) {
+    r->recent[i].key = 0;
+    r->recent[i].level[0] = r->recent[i].level[1] = 0;
   }
 }
 
@@ -45,7 +49,7 @@ int keypad_init(keypad_receiver *r, const keypad_config *config) {
   }
   keypad_rate_init(&r->rate, r->config.rate);
   r->floor = keypad_amplitude(r->config.floor_dbfs);
-  /* h sits 3 dB above the faintest copy to be refused. */
+  /* A copy is refused 3 dB short of track_db too. */
   r->track = r->config.track_db > 3 ? keypad_below(r->config.track_db - 3) : r->config.track_db > 0 ? 32768 : 0;
   start(r);
   return ok;

@@ -34,16 +34,18 @@ static int32_t phase_of(int32_t s, int32_t c) {
   return 768 + 256 * s / m;
 }
 
-/* The group's strongest tone: its index, *m its M; keeps every tone's Cs,
- * Cc and *turn, the strongest one's turn since the last window less its
- * tone's, -512..511. */
-static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn) {
+/* The group's strongest tone: its index, *m its M, *second (unless NULL)
+ * the next M; keeps every tone's Cs, Cc and *turn, the strongest one's turn
+ * since the last window less its tone's, -512..511. */
+static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, uint16_t *second) {
   unsigned t, best = 0;
-  uint16_t top = 0;
+  uint16_t top = 0, next = 0;
   for (t = 0; t < 4u; ++t) {
     const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
     const uint16_t v = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
+    if (v <= top && v > next) next = v;
     if (v > top) {
+      next = top;
       top = v;
       best = t;
       *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(g->cs[t], g->cc[t]) - turn_of[which][t] + 512) & 1023u) - 512;
@@ -52,22 +54,43 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
     g->cc[t] = c;
   }
   *m = top;
+  if (second) *second = next;
   tonetab_bank_restart(&g->bank);
   return best;
 }
 
-/* The level: the recent keys' amplitude, which falls by 1/128 a window
- * (8.5 dB a second) and rises to a named window's peak; h follows it. */
-static void follow(keypad_receiver *r, keypad_group *g, int named) {
-  int32_t h;
-  g->level -= g->level >> 7;
-  if (named && g->peak > g->level) g->level = g->peak;
-  g->peak = 0;
-  h = (int32_t)(((int64_t)g->level * r->track) >> 15);
-  g->hysteresis = h > r->floor ? h : r->floor;
+/* The recent keys' levels fall by 1/128 a window (8.5 dB a second). */
+static void fall(keypad_receiver *r) {
+  unsigned i, g;
+  for (i = 0; i < KEYPAD_RECENT; ++i)
+    for (g = 0; g < 2u; ++g) r->recent[i].level[g] -= r->recent[i].level[g] >> 7;
 }
 
-static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2]) {
+/* Whether the key is a faint copy (an echo) of a recent key: the same
+ * digit, track_db or more below it in both groups. */
+static int echo(const keypad_receiver *r) {
+  const keypad_tone *k = &r->tone;
+  unsigned i;
+  if (r->track == 0) return 0;
+  for (i = 0; i < KEYPAD_RECENT; ++i) {
+    const keypad_recent *p = &r->recent[i];
+    if (p->key == k->key && (int64_t)k->peak[0] * 32768 <= (int64_t)p->level[0] * r->track &&
+        (int64_t)k->peak[1] * 32768 <= (int64_t)p->level[1] * r->track)
+      return 1;
+  }
+  return 0;
+}
+
+/* The key answered joins the recent ones. */
+static void remember(keypad_receiver *r) {
+  unsigned i;
+  for (i = KEYPAD_RECENT - 1u; i > 0u; --i) r->recent[i] = r->recent[i - 1u];
+  r->recent[0].key = r->tone.key;
+  r->recent[0].level[0] = r->tone.peak[0];
+  r->recent[0].level[1] = r->tone.peak[1];
+}
+
+static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2]) {
   unsigned g;
   k->key = key;
   k->answered = 0;
@@ -77,18 +100,27 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
   k->wild = 0;
   for (g = 0; g < 2u; ++g) {
     k->tone[g] = (uint8_t)tone[g];
-    k->sum[g] = k->top[g] = m[g];
+    k->sum[g] = k->top[g] = k->last[g] = m[g];
     k->next[g] = 0;
     k->turn[g] = 0;
+    k->peak[g] = peak[g];
   }
 }
 
 /* Another window of the key: its M and, when the window before was one
- * too, its turns. */
-static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2]) {
+ * too and both were about as strong (not the key's first or last part,
+ * whose phase the band-pass's rise and fall bend), its turns. */
+static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2]) {
   unsigned g;
+  int even = k->gap == 0u;
   if (k->windows < 255u) ++k->windows;
   for (g = 0; g < 2u; ++g) {
+    const uint16_t lo = m[g] < k->last[g] ? m[g] : k->last[g], hi = m[g] < k->last[g] ? k->last[g] : m[g];
+    if (4u * lo < 3u * hi) even = 0;
+    k->last[g] = m[g];
+  }
+  for (g = 0; g < 2u; ++g) {
+    if (peak[g] > k->peak[g]) k->peak[g] = peak[g];
     if (k->sum[g] < 60000u) k->sum[g] = (uint16_t)(k->sum[g] + m[g]);
     if (m[g] > k->top[g]) {
       k->next[g] = k->top[g];
@@ -97,7 +129,7 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2]) {
       k->next[g] = m[g];
     }
   }
-  if (k->gap == 0u && k->turns < 255u) {
+  if (even && k->turns < 255u) {
     ++k->turns;
     for (g = 0; g < 2u; ++g) {
       const int32_t zone = zone_of[g][k->tone[g]];
@@ -120,26 +152,48 @@ static int heard(const keypad_tone *k) {
   return 1;
 }
 
+#ifdef KEYPAD_TRACE
+#include <stdio.h>
+static void keypad_trace(const keypad_tone *k, const uint16_t m[2]) {
+  fprintf(stderr, "key %c w%u t%u wild%u m %u %u sum %u %u next %u %u turn %d %d\n", k->key, k->windows, k->turns,
+          k->wild, m[0], m[1], k->sum[0], k->sum[1], k->next[0], k->next[1], (int)k->turn[0], (int)k->turn[1]);
+}
+#endif
+
 char keypad_window(keypad_receiver *r) {
   keypad_tone *k = &r->tone;
-  uint16_t m[2];
-  int32_t turn[2] = {0, 0};
+  uint16_t m[2], second;
+  int32_t turn[2] = {0, 0}, peak[2];
   unsigned tone[2], g;
   char key;
   int named;
-  for (g = 0; g < 2u; ++g) tone[g] = strongest(&r->group[g], g, &m[g], &turn[g]);
-  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON;
+  for (g = 0; g < 2u; ++g) {
+    tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], g ? &second : NULL);
+    peak[g] = r->group[g].peak;
+    r->group[g].peak = 0;
+  }
+  /* In the high group the tones lie farther apart than the turn tells
+   * (+-62 Hz): a tone between two of them, as strong in both tables, would
+   * be taken for one of them; it names no key. */
+  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 2u * m[1] >= 3u * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
-  for (g = 0; g < 2u; ++g) follow(r, &r->group[g], named);
+  fall(r);
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn);
+    add(k, m, turn, peak);
   } else {
-    if (k->key != 0 && ++k->gap <= KEYPAD_GAP) return 0;
+    /* A window naming no key is let pass within the tone; one naming
+     * another starts that one. */
+    if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
     k->key = 0;
     if (key == 0) return 0;
-    begin(k, key, tone, m);
+    begin(k, key, tone, m, peak);
   }
+#ifdef KEYPAD_TRACE
+  keypad_trace(k, m);
+#endif
   if (k->answered || !heard(k)) return 0;
   k->answered = 1;
+  if (echo(r)) return 0;
+  remember(r);
   return k->key;
 }

@@ -60,9 +60,9 @@ typedef struct keypad_config {
                       filter of the third order to 8000 (keypad_rate) */
   int floor_dbfs;  /* nothing fainter than this decodes (default -45); a
                       sine of full-scale amplitude is 0 dBFS; -90..0 */
-  int track_db;    /* a key this far or more below the recent keys gives no
-                      digit (default 20; 0 turns the tracking off: the
-                      hysteresis is then the floor's alone); 0..40 */
+  int track_db;    /* a copy of one of the last four keys (the same digit)
+                      this far or more below it gives no digit: an echo
+                      (default 20; 0 turns this off); 0..40 */
 } keypad_config;
 
 /* Samples at another rate brought to 8 kHz. */
@@ -79,8 +79,7 @@ typedef struct keypad_rate {
 typedef struct keypad_group {
   int32_t x[2];              /* the band-pass's input history */
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
-  int32_t hysteresis;        /* h, in the filter's units */
-  int32_t level;             /* the recent keys' amplitude (tracked) */
+  int32_t hysteresis;        /* h, in the filter's units: the floor's */
   int32_t peak;              /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
@@ -101,8 +100,19 @@ typedef struct keypad_tone {
   uint8_t wild;              /* pairs whose turn was far off the tone's */
   uint16_t sum[2];           /* per group, its windows' M summed */
   uint16_t top[2], next[2];  /* per group, the largest M and the next */
+  uint16_t last[2];          /* per group, the M of its latest window */
   int32_t turn[2];           /* per group, the turns' offsets summed */
+  int32_t peak[2];           /* per group, its windows' largest amplitude */
 } keypad_tone;
+
+/* A key answered lately, and its amplitude in each group, which falls by
+ * 1/128 a window (8.5 dB a second). */
+typedef struct keypad_recent {
+  char key;
+  int32_t level[2];
+} keypad_recent;
+
+#define KEYPAD_RECENT 4u
 
 /* The receiver: one struct, the caller's (about 230 bytes on a 32-bit
  * target). */
@@ -111,8 +121,10 @@ typedef struct keypad_receiver {
   keypad_rate rate;
   keypad_group group[2];     /* low, high */
   int32_t floor;             /* the floor's amplitude, filter units */
-  int32_t track;             /* h over the tracked level, Q15 (0: off) */
+  int32_t track;             /* a copy's largest amplitude over a recent
+                                key's, Q15 (0: no copy refused) */
   keypad_tone tone;
+  keypad_recent recent[KEYPAD_RECENT]; /* the latest first */
 } keypad_receiver;
 
 /* The defaults: 8000 samples a second, -45 dBFS, 20 dB.
