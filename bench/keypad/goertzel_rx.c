@@ -13,7 +13,7 @@ void goertzel_rx_init(goertzel_rx *g) {
   g->energy = 0;
   g->n = 0;
   g->floor = GOERTZEL_RX_FLOOR;
-  g->prev = g->held = 0;
+  g->prev_full = g->prev_weak = g->held = 0;
 }
 
 static uint64_t power(int32_t s1, int32_t s2, int32_t c) {
@@ -44,8 +44,10 @@ static unsigned strongest(const uint64_t *e, int *alone) {
   return best;
 }
 
-/* The key the finished block names, or 0. */
-static char block_key(goertzel_rx *g) {
+/* The finished block: the key it names (every rule met) into *full, and
+ * the key of its strongest row and column tone when both are at least a
+ * quarter of the floor into *weak (else 0). */
+static void block_key(goertzel_rx *g, char *full, char *weak) {
   uint64_t e[8];
   unsigned i, r, c;
   int alone_r, alone_c;
@@ -55,21 +57,24 @@ static char block_key(goertzel_rx *g) {
   }
   r = strongest(e, &alone_r);
   c = strongest(e + 4, &alone_c);
-  if (e[r] < g->floor || e[4 + c] < g->floor || !alone_r || !alone_c) return 0;
-  /* Twist: 8 dB either way, 10^0.8 = 6.31. */
-  if (e[r] * 631u < e[4 + c] * 100u || e[4 + c] * 631u < e[r] * 100u) return 0;
+  *full = 0;
+  *weak = e[r] * 4u >= g->floor && e[4 + c] * 4u >= g->floor ? keys[r][c] : 0;
+  if (e[r] < g->floor || e[4 + c] < g->floor || !alone_r || !alone_c) return;
+  /* Twist: 9 dB either way (10^0.9 = 7.94), the data sheet's 8 dB with a
+   * margin. */
+  if (e[r] * 794u < e[4 + c] * 100u || e[4 + c] * 794u < e[r] * 100u) return;
   /* The pair's share of the block: a tone's energy over the block's samples
    * is 2 |X|^2 / N. */
-  if ((e[r] + e[4 + c]) * 2u * 100u < (uint64_t)GOERTZEL_RX_SHARE_PERCENT * GOERTZEL_RX_BLOCK * g->energy) return 0;
+  if ((e[r] + e[4 + c]) * 2u * 100u < (uint64_t)GOERTZEL_RX_SHARE_PERCENT * GOERTZEL_RX_BLOCK * g->energy) return;
   /* Second harmonics 12 dB down: a sixteenth. */
-  if (harmonic(g, r) * 16u > e[r] || harmonic(g, 4 + c) * 16u > e[4 + c]) return 0;
-  return keys[r][c];
+  if (harmonic(g, r) * 16u > e[r] || harmonic(g, 4 + c) * 16u > e[4 + c]) return;
+  *full = keys[r][c];
 }
 
 char goertzel_rx_sample(goertzel_rx *g, int16_t x) {
   const int32_t q = ((int32_t)x + 8) >> 4;
   unsigned i;
-  char key, digit = 0;
+  char full, weak, digit = 0;
   for (i = 0; i < 8; ++i) {
     const int32_t s0 = q + ((coef[i] * g->s1[i]) >> 10) - g->s2[i];
     g->s2[i] = g->s1[i];
@@ -78,13 +83,18 @@ char goertzel_rx_sample(goertzel_rx *g, int16_t x) {
   g->block[g->n] = (int16_t)q;
   g->energy += (uint32_t)(q * q);
   if (++g->n < GOERTZEL_RX_BLOCK) return 0;
-  key = block_key(g);
-  if (key && key == g->prev && key != g->held) {
-    digit = key;
-    g->held = key;
+  block_key(g, &full, &weak);
+  /* Two blocks: one meeting every rule, beside one (before or after) whose
+   * strongest tones are the same key's. A digit lasts while each block's
+   * strongest tones stay its. */
+  if (g->held && weak != g->held) g->held = 0;
+  if (!g->held) {
+    if (full && g->prev_weak == full) digit = full;
+    else if (g->prev_full && weak == g->prev_full) digit = g->prev_full;
+    if (digit) g->held = digit;
   }
-  if (key != g->held) g->held = 0;
-  g->prev = key;
+  g->prev_full = full;
+  g->prev_weak = weak;
   g->n = 0;
   g->energy = 0;
   return digit;

@@ -9,16 +9,20 @@
  * computed over them. A block names a key when:
  *   - the strongest row and column tone are each at least the floor
  *     (a tone of GOERTZEL_RX_FLOOR_DBFS over the whole block),
- *   - twist: neither is more than 8 dB above the other,
+ *   - twist: neither is more than 9 dB above the other (the data sheet's
+ *     8 dB with a margin),
  *   - relative level: every other tone of the group is 6 dB or more below
  *     the group's strongest,
  *   - the pair holds at least GOERTZEL_RX_SHARE_PERCENT of the block's
  *     energy (the rest is noise, speech, other tones),
  *   - second harmonics: each tone's is 12 dB or more below it (speech's
  *     harmonics are not).
- * Duration: a digit is given when two blocks in a row name the same key
- * and it was not the last digit given; a block naming no key (or another)
- * ends it.
+ * Duration: a digit is given at the end of the second of two blocks in a
+ * row, one naming the key by every rule, the other (before or after it)
+ * with that key's tones as its strongest (each at least a quarter of the
+ * floor): a 40 ms tone fills one block, or two by more than half. The
+ * digit lasts while each block's strongest tones stay its; then the same
+ * key may count again.
  *
  * Arithmetic: 32-bit integers per sample, 64-bit products once a block.
  * Samples are taken as (x + 8) >> 4 (12 bits), coefficients 2 cos(w) in
@@ -47,7 +51,7 @@ extern "C" {
  * 205 / 2)^2. */
 #define GOERTZEL_RX_FLOOR 1393417u
 #ifndef GOERTZEL_RX_SHARE_PERCENT
-#define GOERTZEL_RX_SHARE_PERCENT 50u
+#define GOERTZEL_RX_SHARE_PERCENT 38u
 #endif
 
 typedef struct goertzel_rx {
@@ -56,7 +60,7 @@ typedef struct goertzel_rx {
   uint32_t energy;                     /* the block's sum of squares */
   unsigned n;                          /* samples in the block so far */
   uint64_t floor;                      /* a tone's least energy */
-  char prev;                           /* the last block's key, or 0 */
+  char prev_full, prev_weak;           /* the last block's keys (below) */
   char held;                           /* the last digit given, while it lasts */
 } goertzel_rx;
 
