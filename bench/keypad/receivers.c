@@ -1,0 +1,54 @@
+/* The receivers under test, behind the keysynth_receiver interface. */
+#include "receivers.h"
+
+#include "decimate.h"
+#include "goertzel_rx.h"
+#include "keypad_sets.h"
+#include "receiver.h"
+
+/* The keypad receiver: the sign of each 8 kHz sample (of the box filter's
+ * sum above 8 kHz, as the keypad program reads a WAV file). */
+static keypad_receiver keypad;
+static decimate keypad_rate;
+
+static void keypad_reset(void *context, unsigned rate) {
+  (void)context;
+  keypad_init(&keypad, &keypad_rows, &keypad_columns);
+  decimate_init(&keypad_rate, rate);
+}
+static char keypad_take(void *context, int16_t x) {
+  long sum;
+  (void)context;
+  if (keypad_rate.rate == 8000u) return keypad_bit(&keypad, x > 0);
+  return decimate_sample(&keypad_rate, x, NULL, &sum) ? keypad_bit(&keypad, sum > 0) : 0;
+}
+static char keypad_finish(void *context) {
+  (void)context;
+  return keypad_end(&keypad);
+}
+
+static const keysynth_receiver keypad_rx = {NULL, keypad_reset, keypad_take, keypad_finish};
+const keysynth_receiver *bench_keypad(void) { return &keypad_rx; }
+
+/* The Goertzel receiver. */
+static goertzel_rx goertzel;
+static decimate goertzel_rate;
+
+static void goertzel_reset(void *context, unsigned rate) {
+  (void)context;
+  goertzel_rx_init(&goertzel);
+  decimate_init(&goertzel_rate, rate);
+}
+static char goertzel_take(void *context, int16_t x) {
+  int16_t y;
+  (void)context;
+  if (goertzel_rate.rate == 8000u) return goertzel_rx_sample(&goertzel, x);
+  return decimate_sample(&goertzel_rate, x, &y, NULL) ? goertzel_rx_sample(&goertzel, y) : 0;
+}
+static char goertzel_finish(void *context) {
+  (void)context;
+  return goertzel_rx_end(&goertzel);
+}
+
+static const keysynth_receiver goertzel_rx_under_test = {NULL, goertzel_reset, goertzel_take, goertzel_finish};
+const keysynth_receiver *bench_goertzel(void) { return &goertzel_rx_under_test; }
