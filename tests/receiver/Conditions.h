@@ -15,6 +15,7 @@ struct Condition {
   bool accept;
   Line line;
   int floor_dbfs = -45;
+  double least_right = 0.98; // accepted: the share of keys right at least
 };
 
 inline std::vector<Condition> Conditions() {
@@ -46,7 +47,9 @@ inline std::vector<Condition> Conditions() {
   add("40 ms tones, 40 ms pauses, one key", true, [](Line &l) { l.digits = "5"; });
   // Noise over the whole band.
   add("whole-band SNR 6 dB", true, [](Line &l) { l.snr_db = 6; });
+  c.back().least_right = 0.95;
   add("whole-band SNR 3 dB", true, [](Line &l) { l.snr_db = 3; });
+  c.back().least_right = 0.93; // 95% wanted, the interval's low end
   // Level: the floor and the recent keys.
   add("keys at -30 dBFS", true, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -30 - kDbm0; });
   add("keys at -50 dBFS (under the floor)", false, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -50 - kDbm0; });

@@ -9,7 +9,7 @@
 
 int main(int argc, char **argv) {
   const unsigned seeds = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 20;
-  const unsigned keys = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 16;
+  const unsigned keys = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 64;
   for (const auto &c : keypadtest::Conditions()) {
     keypadtest::Score total;
     for (unsigned seed = 1; seed <= seeds; ++seed) {

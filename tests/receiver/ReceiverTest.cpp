@@ -14,6 +14,10 @@ extern "C" {
 }
 
 namespace keypadtest {
+
+// A condition by its name in the tests' output.
+void PrintTo(const Condition &c, std::ostream *os) { *os << c.name; }
+
 namespace {
 
 constexpr unsigned kSeeds = 20;
@@ -35,19 +39,19 @@ Score Over(const Condition &c, unsigned keys) {
 
 class Condition_ : public ::testing::TestWithParam<Condition> {};
 
-// Accepted: at least 97% of keys right (the interval's low end above it),
-// wrong digits under 1% (its high end below).
-// Refused: digits under 2% of keys (the interval's high end).
+// 64 keys a seed, 1,280 a condition. Accepted: the share of keys right at
+// least least_right (the interval's low end; 98% for most), wrong digits
+// under 1% (its high end). Refused: digits under 1% of keys.
 TEST_P(Condition_, HeldTo) {
   const Condition &c = GetParam();
-  const Score s = Over(c, 16);
+  const Score s = Over(c, 64);
   const unsigned n = s.right + s.wrong + s.missed;
   if (c.accept) {
-    EXPECT_GE(WilsonLow(s.right, n), 0.97) << s.right << " of " << n << " right, " << s.missed << " missed";
-    EXPECT_LE(WilsonHigh(s.wrong + s.extra, n), 0.03) << s.wrong << " wrong, " << s.extra << " extra of " << n;
+    EXPECT_GE(WilsonLow(s.right, n), c.least_right) << s.right << " of " << n << " right, " << s.missed << " missed";
+    EXPECT_LE(WilsonHigh(s.wrong + s.extra, n), 0.01) << s.wrong << " wrong, " << s.extra << " extra of " << n;
   } else {
     const unsigned answered = s.right + s.wrong + s.extra;
-    EXPECT_LE(WilsonHigh(answered, n), 0.03) << answered << " digits for " << n << " keys";
+    EXPECT_LE(WilsonHigh(answered, n), 0.01) << answered << " digits for " << n << " keys";
   }
 }
 
