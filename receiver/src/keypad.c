@@ -20,7 +20,7 @@ static void start(keypad_receiver *r) {
     p->bits = 0;
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
-    for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = 0;
+    for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
   }
   r->tone.key = 0;
   r->tone.answered = 0;
@@ -28,7 +28,7 @@ static void start(keypad_receiver *r) {
   r->tone.gap = r->tone.windows = r->tone.turns = r->tone.wild = 0;
   for (g = 0; g < 2u; ++g) {
     r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
-    r->tone.turn[g] = 0;
+    r->tone.turn[g] = r->tone.half_turn[g] = 0;
     r->tone.peak[g] = 0;
   }
   for (i = 0; i < KEYPAD_RECENT; ++i) {
@@ -55,6 +55,21 @@ int keypad_init(keypad_receiver *r, const keypad_config *config) {
   return ok;
 }
 
+/* Both groups' banks after a word: the first half's counts kept at the
+ * middle of the window, the decision at its end. */
+static char after_word(keypad_receiver *r) {
+  unsigned g, t;
+  if (r->group[0].bank.taken == KEYPAD_WINDOW / 2u) {
+    for (g = 0; g < 2u; ++g)
+      for (t = 0; t < 4u; ++t) {
+        r->group[g].half_cs[t] = tonetab_bank_cs(&r->group[g].bank, t);
+        r->group[g].half_cc[t] = tonetab_bank_cc(&r->group[g].bank, t);
+      }
+    return 0;
+  }
+  return r->group[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
+}
+
 /* One bit of each group; a window's decision when it is full. */
 static char take(keypad_receiver *r, unsigned low, unsigned high) {
   keypad_group *g = r->group;
@@ -64,7 +79,7 @@ static char take(keypad_receiver *r, unsigned low, unsigned high) {
   g[0].bits = 0;
   tonetab_bank_word(&g[0].bank, g[0].word);
   tonetab_bank_word(&g[1].bank, g[1].word);
-  return g[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
+  return after_word(r);
 }
 
 static char at_8k(keypad_receiver *r, int16_t s) {
@@ -101,7 +116,7 @@ char keypad_words(keypad_receiver *r, uint32_t low, uint32_t high) {
   }
   tonetab_bank_word(&g[0].bank, low);
   tonetab_bank_word(&g[1].bank, high);
-  return g[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
+  return after_word(r);
 }
 
 char keypad_end(keypad_receiver *r) {

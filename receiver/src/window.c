@@ -22,6 +22,14 @@
  * (3.5%) errors, 2.5% + 1 Hz, at 125/1024 Hz a unit. */
 static const int16_t turn_of[2][4] = {{590, 164, 836, 541}, {688, 705, 836, 66}};
 static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}};
+/* From a window's first half (32 samples) to its second the table turns
+ * with the tone: the turn is 1024 * (f - f_table) * 32 / 8000, a tone's own
+ * as listed (its table within a few hertz), with a range of +-125 Hz, which
+ * tells a tone 63..125 Hz off (whose whole window's turn wraps into the
+ * zone) from one within it. The half turns' mean may be at most 45 Hz off
+ * (184 units of 250/1024 Hz). */
+static const int16_t half_turn_of[2][4] = {{16, -20, -20, 8}, {0, -70, -82, -33}};
+#define KEYPAD_HALF_ZONE 184
 
 /* The phase of (Cs, Cc), 1024ths of a turn, along the diamond
  * |Cs| + |Cc| = M: linear in the phase of a limited tone. */
@@ -36,19 +44,28 @@ static int32_t phase_of(int32_t s, int32_t c) {
 
 /* The group's strongest tone: its index, *m its M, *second (unless NULL)
  * the next M; keeps every tone's Cs, Cc and *turn, the strongest one's turn
- * since the last window less its tone's, -512..511. */
-static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, uint16_t *second) {
+ * since the last window less its tone's, -512..511, and *half its turn
+ * from the window's first half to its second less its tone's. */
+static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, int32_t *half,
+                          uint16_t *second) {
   unsigned t, best = 0;
   uint16_t top = 0, next = 0;
+  uint32_t top_p = 0;
   for (t = 0; t < 4u; ++t) {
     const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
     const uint16_t v = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
-    if (v <= top && v > next) next = v;
-    if (v > top) {
-      next = top;
+    const uint32_t p = (uint32_t)((int32_t)s * s + (int32_t)c * c);
+    if (p <= top_p && v > next) next = v;
+    if (p > top_p) {
+      if (top > next) next = top;
+      top_p = p;
       top = v;
       best = t;
       *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(g->cs[t], g->cc[t]) - turn_of[which][t] + 512) & 1023u) - 512;
+      *half = (int32_t)((uint32_t)(phase_of(s - g->half_cs[t], c - g->half_cc[t]) -
+                                   phase_of(g->half_cs[t], g->half_cc[t]) - half_turn_of[which][t] + 512) &
+                        1023u) -
+              512;
     }
     g->cs[t] = s;
     g->cc[t] = c;
@@ -90,7 +107,8 @@ static void remember(keypad_receiver *r) {
   r->recent[0].level[1] = r->tone.peak[1];
 }
 
-static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2]) {
+static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2],
+                  const int32_t half[2]) {
   unsigned g;
   k->key = key;
   k->answered = 0;
@@ -103,6 +121,7 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
     k->sum[g] = k->top[g] = k->last[g] = m[g];
     k->next[g] = 0;
     k->turn[g] = 0;
+    k->half_turn[g] = half[g];
     k->peak[g] = peak[g];
   }
 }
@@ -110,17 +129,19 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
 /* Another window of the key: its M and, when the window before was one
  * too and both were about as strong (not the key's first or last part,
  * whose phase the band-pass's rise and fall bend), its turns. */
-static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2]) {
+static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2],
+                const int32_t half[2]) {
   unsigned g;
   int even = k->gap == 0u;
   if (k->windows < 255u) ++k->windows;
   for (g = 0; g < 2u; ++g) {
     const uint16_t lo = m[g] < k->last[g] ? m[g] : k->last[g], hi = m[g] < k->last[g] ? k->last[g] : m[g];
-    if (4u * lo < 3u * hi) even = 0;
+    if (5u * lo < 3u * hi) even = 0;
     k->last[g] = m[g];
   }
   for (g = 0; g < 2u; ++g) {
     if (peak[g] > k->peak[g]) k->peak[g] = peak[g];
+    k->half_turn[g] += half[g];
     if (k->sum[g] < 60000u) k->sum[g] = (uint16_t)(k->sum[g] + m[g]);
     if (m[g] > k->top[g]) {
       k->next[g] = k->top[g];
@@ -134,7 +155,7 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
     for (g = 0; g < 2u; ++g) {
       const int32_t zone = zone_of[g][k->tone[g]];
       k->turn[g] += turn[g];
-      if (turn[g] > 2 * zone || turn[g] < -2 * zone) ++k->wild;
+      if (2 * turn[g] > 3 * zone || 2 * turn[g] < -3 * zone) ++k->wild;
     }
   }
   k->gap = 0;
@@ -143,11 +164,14 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
 /* Whether the key has lasted long enough and held its frequencies. */
 static int heard(const keypad_tone *k) {
   unsigned g;
-  if (k->turns < 2u || k->wild > 0u) return 0;
+  if (k->windows < 4u || k->turns < 2u || k->wild > 0u) return 0;
   for (g = 0; g < 2u; ++g) {
     const int32_t zone = zone_of[g][k->tone[g]] * (int32_t)k->turns;
     if (k->sum[g] * 8u < KEYPAD_LENGTH_X8 * k->next[g]) return 0;
     if (k->turn[g] > zone || k->turn[g] < -zone) return 0;
+    if (k->half_turn[g] > KEYPAD_HALF_ZONE * (int32_t)k->windows ||
+        k->half_turn[g] < -KEYPAD_HALF_ZONE * (int32_t)k->windows)
+      return 0;
   }
   return 1;
 }
@@ -155,20 +179,20 @@ static int heard(const keypad_tone *k) {
 #ifdef KEYPAD_TRACE
 #include <stdio.h>
 static void keypad_trace(const keypad_tone *k, const uint16_t m[2]) {
-  fprintf(stderr, "key %c w%u t%u wild%u m %u %u sum %u %u next %u %u turn %d %d\n", k->key, k->windows, k->turns,
-          k->wild, m[0], m[1], k->sum[0], k->sum[1], k->next[0], k->next[1], (int)k->turn[0], (int)k->turn[1]);
+  fprintf(stderr, "key %c w%u t%u wild%u m %u %u sum %u %u next %u %u turn %d %d half %d %d\n", k->key, k->windows, k->turns,
+          k->wild, m[0], m[1], k->sum[0], k->sum[1], k->next[0], k->next[1], (int)k->turn[0], (int)k->turn[1], (int)k->half_turn[0], (int)k->half_turn[1]);
 }
 #endif
 
 char keypad_window(keypad_receiver *r) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
-  int32_t turn[2] = {0, 0}, peak[2];
+  int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
   unsigned tone[2], g;
   char key;
   int named;
   for (g = 0; g < 2u; ++g) {
-    tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], g ? &second : NULL);
+    tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], &half[g], g ? &second : NULL);
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
   }
@@ -179,14 +203,14 @@ char keypad_window(keypad_receiver *r) {
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn, peak);
+    add(k, m, turn, peak, half);
   } else {
     /* A window naming no key is let pass within the tone; one naming
      * another starts that one. */
     if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
     k->key = 0;
     if (key == 0) return 0;
-    begin(k, key, tone, m, peak);
+    begin(k, key, tone, m, peak, half);
   }
 #ifdef KEYPAD_TRACE
   keypad_trace(k, m);

@@ -87,6 +87,7 @@ typedef struct keypad_group {
   tonetab_bank bank;
   tonetab_counts counts[4];
   int16_t cs[4], cc[4];      /* each tone's Cs and Cc of the last window */
+  int16_t half_cs[4], half_cc[4]; /* and of this window's first half */
 } keypad_group;
 
 /* The key being heard. */
@@ -102,6 +103,8 @@ typedef struct keypad_tone {
   uint16_t top[2], next[2];  /* per group, the largest M and the next */
   uint16_t last[2];          /* per group, the M of its latest window */
   int32_t turn[2];           /* per group, the turns' offsets summed */
+  int32_t half_turn[2];      /* per group, the half windows' turns' offsets
+                                summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
 } keypad_tone;
 
