@@ -58,8 +58,12 @@ inline std::vector<Condition> Conditions() {
   add("keys at -50 dBFS (under the floor)", false, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -50 - kDbm0; });
   add("echo 20 dB down, 150 ms", true, [](Line &l) { l.echo_db = -20, l.pause_ms = 400, l.digits = "1397"; });
   // Rates: the same keys at other rates.
-  for (unsigned rate : {16000u, 44100u, 48000u}) {
-    Condition k{rate == 16000u ? "16 kHz, SNR 6 dB" : rate == 44100u ? "44.1 kHz, SNR 6 dB" : "48 kHz, SNR 6 dB", true, Line{}};
+  for (unsigned rate : {11025u, 16000u, 44100u, 48000u}) {
+    Condition k{rate == 11025u   ? "11.025 kHz, SNR 6 dB"
+                : rate == 16000u ? "16 kHz, SNR 6 dB"
+                : rate == 44100u ? "44.1 kHz, SNR 6 dB"
+                                 : "48 kHz, SNR 6 dB",
+                true, Line{}};
     k.line.rate = rate;
     k.line.snr_db = 6 + 10 * std::log10(rate / 8000.0); // the same noise within 0..4 kHz
     c.push_back(k);

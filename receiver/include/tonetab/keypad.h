@@ -67,12 +67,18 @@ typedef struct keypad_config {
 
 /* Samples at another rate brought to 8 kHz. */
 typedef struct keypad_rate {
-  uint32_t rate;     /* input samples a second */
-  uint32_t phase;    /* 8000 * input samples - rate * output samples */
-  uint64_t sum[3];   /* the input summed once, twice, three times */
-  uint64_t at[3];    /* the triple sum at the last three output instants */
+  uint32_t rate;     /* input samples a second (after the grouping) */
+  uint32_t group;    /* input samples averaged first (above 96 kHz), 1.. */
+  uint32_t grouped;  /* of the group so far */
+  int32_t group_sum; /* their sum */
+  uint32_t phase;    /* 8000 * inputs taken - rate * (outputs given + 1) */
+  uint32_t fraction; /* output instants fall on 1/fraction of an input
+                        period: 8000 / gcd(8000, rate) */
+  unsigned shift;    /* input bits dropped so that no sum overflows */
+  uint64_t sum[3];   /* the held input integrated once, twice (x2) and
+                        three times (x6), at the latest input's end */
+  uint64_t at[3];    /* the triple integral at the last three outputs */
   uint32_t outputs;  /* output samples so far, up to 3 */
-  int16_t last;      /* below 8 kHz: the latest input sample */
 } keypad_rate;
 
 /* One group's filter, comparator and tables. */
