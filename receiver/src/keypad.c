@@ -29,7 +29,7 @@ static void start(keypad_receiver *r) {
   for (g = 0; g < 2u; ++g) {
     r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
     r->tone.turn[g] = r->tone.half_turn[g] = 0;
-    r->tone.peak[g] = 0;
+    r->tone.peak[g] = r->tone.least[g] = 0;
   }
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     r->recent[i].key = 0;

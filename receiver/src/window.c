@@ -91,8 +91,8 @@ static int echo(const keypad_receiver *r) {
   if (r->track == 0) return 0;
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     const keypad_recent *p = &r->recent[i];
-    if (p->key == k->key && (int64_t)k->peak[0] * 32768 <= (int64_t)p->level[0] * r->track &&
-        (int64_t)k->peak[1] * 32768 <= (int64_t)p->level[1] * r->track)
+    if (p->key == k->key && (int64_t)k->least[0] * 32768 <= (int64_t)p->level[0] * r->track &&
+        (int64_t)k->least[1] * 32768 <= (int64_t)p->level[1] * r->track)
       return 1;
   }
   return 0;
@@ -122,7 +122,7 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
     k->next[g] = 0;
     k->turn[g] = 0;
     k->half_turn[g] = half[g];
-    k->peak[g] = peak[g];
+    k->peak[g] = k->least[g] = peak[g];
   }
 }
 
@@ -141,6 +141,7 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
   }
   for (g = 0; g < 2u; ++g) {
     if (peak[g] > k->peak[g]) k->peak[g] = peak[g];
+    if (peak[g] < k->least[g]) k->least[g] = peak[g];
     k->half_turn[g] += half[g];
     if (k->sum[g] < 60000u) k->sum[g] = (uint16_t)(k->sum[g] + m[g]);
     if (m[g] > k->top[g]) {

@@ -57,6 +57,7 @@ inline std::vector<Condition> Conditions() {
   add("keys at -30 dBFS", true, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -30 - kDbm0; });
   add("keys at -50 dBFS (under the floor)", false, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -50 - kDbm0; });
   add("echo 20 dB down, 150 ms", true, [](Line &l) { l.echo_db = -20, l.pause_ms = 400, l.digits = "1397"; });
+  add("echo 20 dB down, 150 ms, 40 ms pauses", true, [](Line &l) { l.echo_db = -20, l.tone_ms = 50, l.pause_ms = 50; });
   // Rates: the same keys at other rates.
   for (unsigned rate : {11025u, 16000u, 44100u, 48000u}) {
     Condition k{rate == 11025u   ? "11.025 kHz, SNR 6 dB"

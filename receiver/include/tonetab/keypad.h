@@ -112,6 +112,9 @@ typedef struct keypad_tone {
   int32_t half_turn[2];      /* per group, the half windows' turns' offsets
                                 summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
+  int32_t least[2];          /* per group, the least of its windows' largest
+                                amplitudes (a copy's, even where another
+                                key's tail rings into one of its windows) */
 } keypad_tone;
 
 /* A key answered lately, and its amplitude in each group, which falls by
