@@ -24,7 +24,7 @@
  * digit lasts while each block's strongest tones stay its; then the same
  * key may count again.
  *
- * Arithmetic: 32-bit integers per sample, 64-bit products once a block.
+ * Arithmetic: 32-bit integers per sample, 64-bit products once a filter.
  * Samples are taken as (x + 8) >> 4 (12 bits), coefficients 2 cos(w) in
  * Q10; over a block of 205 samples a filter's state stays below 2048 * 205
  * / sin(w) < 2^20 and its product with the coefficient below 2^31: free of
@@ -55,7 +55,6 @@ extern "C" {
 #endif
 
 typedef struct goertzel_rx {
-  int32_t s1[8], s2[8];                /* the filters' state */
   int16_t block[GOERTZEL_RX_BLOCK];    /* the block's samples, 12-bit */
   uint32_t energy;                     /* the block's sum of squares */
   unsigned n;                          /* samples in the block so far */
