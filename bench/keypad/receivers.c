@@ -3,24 +3,21 @@
 
 #include "decimate.h"
 #include "goertzel_rx.h"
-#include "keypad_sets.h"
-#include "receiver.h"
+#include "tonetab/keypad.h"
 
-/* The keypad receiver: the sign of each 8 kHz sample (of the box filter's
- * sum above 8 kHz, as the keypad program reads a WAV file). */
+/* The keypad receiver (tonetab::keypad), at the line's own rate. */
 static keypad_receiver keypad;
-static decimate keypad_rate;
 
 static void keypad_reset(void *context, unsigned rate) {
+  keypad_config config;
   (void)context;
-  keypad_init(&keypad, &keypad_rows, &keypad_columns);
-  decimate_init(&keypad_rate, rate);
+  keypad_defaults(&config);
+  config.rate = rate;
+  keypad_init(&keypad, &config);
 }
 static char keypad_take(void *context, int16_t x) {
-  long sum;
   (void)context;
-  if (keypad_rate.rate == 8000u) return keypad_bit(&keypad, x > 0);
-  return decimate_sample(&keypad_rate, x, NULL, &sum) ? keypad_bit(&keypad, sum > 0) : 0;
+  return keypad_sample(&keypad, x);
 }
 static char keypad_finish(void *context) {
   (void)context;

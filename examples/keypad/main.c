@@ -3,8 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "keypad_sets.h"
-#include "receiver.h"
+#include "tonetab/keypad.h"
 #include "wav.h"
 
 /* The exit statuses. */
@@ -24,38 +23,12 @@ static void hear(char digit) {
     ++heard_lost;
 }
 
-/* The samples as the receiver's input bits at 8 kHz: above 8 kHz the sign
- * of the sum of each 125 us's input samples (a box filter against
- * aliasing), below it the sign of the input sample of its time. */
-static struct {
-  unsigned long rate, in, out;
-  long sum;
-} bits;
-
-static void bit(unsigned b) {
-  const char digit = keypad_bit(&receiver, b);
-  if (digit) hear(digit);
-}
-
+/* Each sample to the receiver, at the file's rate (it brings other rates
+ * to 8 kHz itself). */
 static void take(void *context, int16_t s) {
+  const char digit = keypad_sample(&receiver, s);
   (void)context;
-  if (bits.rate >= KEYPAD_RATE) {
-    /* Input sample `in` belongs to output sample in * 8000 / rate. */
-    const unsigned long to = (unsigned long)(((unsigned long long)bits.in * KEYPAD_RATE) / bits.rate);
-    if (to != bits.out) {
-      bit(bits.sum > 0);
-      bits.out = to;
-      bits.sum = 0;
-    }
-    bits.sum += s;
-  } else {
-    /* Every output sample whose time falls in this input's period. */
-    while ((unsigned long long)bits.out * bits.rate < (unsigned long long)(bits.in + 1) * KEYPAD_RATE) {
-      bit(s > 0);
-      ++bits.out;
-    }
-  }
-  ++bits.in;
+  if (digit) hear(digit);
 }
 
 /* Standard output's end: status 4 with the cause when it failed. */
@@ -96,12 +69,14 @@ int main(int argc, char **argv) {
     fprintf(stderr, "keypad: cannot open %s: %s\n", argv[1], strerror(errno));
     return UNREADABLE;
   }
-  keypad_init(&receiver, &keypad_rows, &keypad_columns);
+  keypad_init(&receiver, NULL);
   wrong = wav_open(f, &w);
   if (!wrong) {
-    bits.rate = w.rate;
+    keypad_config config;
+    keypad_defaults(&config);
+    config.rate = (uint32_t)w.rate;
+    keypad_init(&receiver, &config);
     wrong = wav_samples(f, &w, take, NULL);
-    if (bits.rate >= KEYPAD_RATE && bits.in > 0) bit(bits.sum > 0);
   }
   if (ferror(f)) wrong = "a read error";
   fclose(f);

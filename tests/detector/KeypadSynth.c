@@ -16,8 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "keypad_sets.h"
-#include "receiver.h"
+#include "tonetab/keypad.h"
 
 #define RATE 8000
 /* Room for 4 s at 384 kHz (the --wav file's 32 keys at most), 192 s at
@@ -136,11 +135,11 @@ static void decode(long n, char *out, size_t size) {
   long i;
   size_t m = 0;
   char d;
-  keypad_init(&receiver, &keypad_rows, &keypad_columns);
+  keypad_init(&receiver, NULL);
   for (i = 0; i < n; ++i) {
     /* As a 16-bit converter would give it. */
     const long s = lrint(signal[i] * 32767);
-    d = keypad_bit(&receiver, s > 0);
+    d = keypad_sample(&receiver, (int16_t)(s > 32767 ? 32767 : s < -32768 ? -32768 : s));
     if (d && m + 1 < size) out[m++] = d;
   }
   d = keypad_end(&receiver);
