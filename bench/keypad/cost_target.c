@@ -1,5 +1,5 @@
 /* What a receiver costs a sample on an emulated core: the keypad receiver
- * (-DCOST_KEYPAD) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD) or the Goertzel baseline (-DCOST_GOERTZEL) over the
  * samples of cost_input.h (8 kHz, keys over noise, written by
  * tonetab_keypad_bench --cost-input), each call timed and summed:
  *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
@@ -13,11 +13,10 @@
 #include "out_number.h"
 
 #if defined(COST_KEYPAD)
-#include "keypad_sets.h"
-#include "receiver.h"
+#include "tonetab/keypad.h"
 static keypad_receiver receiver;
-static void start(void) { keypad_init(&receiver, &keypad_rows, &keypad_columns); }
-static char take(int16_t x) { return keypad_bit(&receiver, x > 0); }
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t x) { return keypad_sample(&receiver, x); }
 #define RECEIVER "keypad"
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
