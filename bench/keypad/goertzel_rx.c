@@ -12,6 +12,8 @@ void goertzel_rx_init(goertzel_rx *g) {
   g->n = 0;
   g->floor = GOERTZEL_RX_FLOOR;
   g->prev_full = g->prev_weak = g->held = 0;
+  g->prev_pair = g->held_energy = 0;
+  g->prev_held = 0;
 }
 
 /* The energy at the frequency of coefficient c (2 cos(w), Q10) over the
@@ -46,10 +48,11 @@ static unsigned strongest(const uint64_t *e, int *alone) {
   return best;
 }
 
-/* The finished block: the key it names (every rule met) into *full, and
- * the key of its strongest row and column tone when both are at least a
- * quarter of the floor into *weak (else 0). */
-static void block_key(goertzel_rx *g, char *full, char *weak) {
+/* The finished block: the key it names (every rule met) into *full, the
+ * key of its strongest row and column tone when both are at least a
+ * quarter of the floor into *weak (else 0), and their energies' sum into
+ * *pair. */
+static void block_key(goertzel_rx *g, char *full, char *weak, uint64_t *pair) {
   uint64_t e[8];
   unsigned i, r, c;
   int alone_r, alone_c;
@@ -57,6 +60,7 @@ static void block_key(goertzel_rx *g, char *full, char *weak) {
   r = strongest(e, &alone_r);
   c = strongest(e + 4, &alone_c);
   *full = 0;
+  *pair = e[r] + e[4 + c];
   *weak = e[r] * 4u >= g->floor && e[4 + c] * 4u >= g->floor ? keys[r][c] : 0;
   if (e[r] < g->floor || e[4 + c] < g->floor || !alone_r || !alone_c) return;
   /* Twist: 9 dB either way (10^0.9 = 7.94), the data sheet's 8 dB with a
@@ -73,19 +77,31 @@ static void block_key(goertzel_rx *g, char *full, char *weak) {
 char goertzel_rx_sample(goertzel_rx *g, int16_t x) {
   const int32_t q = ((int32_t)x + 8) >> 4;
   char full, weak, digit = 0;
+  uint64_t pair;
   g->block[g->n] = (int16_t)q;
   g->energy += (uint32_t)(q * q);
   if (++g->n < GOERTZEL_RX_BLOCK) return 0;
-  block_key(g, &full, &weak);
+  block_key(g, &full, &weak, &pair);
   /* Two blocks: one meeting every rule, beside one (before or after) whose
    * strongest tones are the same key's. A digit lasts while each block's
-   * strongest tones stay its. */
-  if (g->held && weak != g->held) g->held = 0;
+   * strongest tones stay its with at least a quarter of its strongest
+   * block's energy (a block less than half full of it ends it: a 40 ms
+   * pause leaves one). A block that was part of a digit is not confirmed
+   * again. */
+  if (g->held && (weak != g->held || pair * 4u < g->held_energy)) g->held = 0;
+  if (g->held && pair > g->held_energy) g->held_energy = pair;
   if (!g->held) {
-    if (full && g->prev_weak == full) digit = full;
-    else if (g->prev_full && weak == g->prev_full) digit = g->prev_full;
+    if (full && g->prev_weak == full && !g->prev_held) {
+      digit = full;
+      g->held_energy = pair > g->prev_pair ? pair : g->prev_pair;
+    } else if (g->prev_full && weak == g->prev_full && !g->prev_held) {
+      digit = g->prev_full;
+      g->held_energy = g->prev_pair;
+    }
     if (digit) g->held = digit;
   }
+  g->prev_pair = pair;
+  g->prev_held = g->held != 0;
   g->prev_full = full;
   g->prev_weak = weak;
   g->n = 0;
