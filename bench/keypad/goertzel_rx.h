@@ -21,10 +21,12 @@
  * row, one naming the key by every rule, the other (before or after it)
  * with that key's tones as its strongest (each at least a quarter of the
  * floor): a 40 ms tone fills one block, or two by more than half. The
- * digit lasts while each block's strongest tones stay its; then the same
- * key may count again.
+ * digit lasts while each block's strongest tones stay its, with at least a
+ * quarter of the energy of its strongest block (a 40 ms pause leaves a
+ * block less than half full of the tone); then the same key may count
+ * again.
  *
- * Arithmetic: 32-bit integers per sample, 64-bit products once a block.
+ * Arithmetic: 32-bit integers per sample, 64-bit products once a filter.
  * Samples are taken as (x + 8) >> 4 (12 bits), coefficients 2 cos(w) in
  * Q10; over a block of 205 samples a filter's state stays below 2048 * 205
  * / sin(w) < 2^20 and its product with the coefficient below 2^31: free of
@@ -55,13 +57,15 @@ extern "C" {
 #endif
 
 typedef struct goertzel_rx {
-  int32_t s1[8], s2[8];                /* the filters' state */
   int16_t block[GOERTZEL_RX_BLOCK];    /* the block's samples, 12-bit */
   uint32_t energy;                     /* the block's sum of squares */
   unsigned n;                          /* samples in the block so far */
   uint64_t floor;                      /* a tone's least energy */
   char prev_full, prev_weak;           /* the last block's keys (below) */
   char held;                           /* the last digit given, while it lasts */
+  uint64_t prev_pair;                  /* the last block's pair energy */
+  uint64_t held_energy;                /* the held digit's strongest block's */
+  char prev_held;                      /* the last block was part of a digit */
 } goertzel_rx;
 
 /* Starts g with the default floor (set g->floor after it for another).

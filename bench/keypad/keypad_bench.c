@@ -11,6 +11,7 @@
  * each corpus (LIST: a file of paths, one a line, each read through sox at
  * RATE; paths ending in .raw are 8 kHz 16-bit raw), and the host's
  * real-time factor. Peers need DIR for their files (default: none run).
+ * --cost-input writes the input of the cost benchmark (cost_target.c).
  */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
@@ -296,6 +297,32 @@ static void talkoff_corpus(const char *name, unsigned rate, const char *list) {
   print_false(name, seconds / 60, counts);
 }
 
+/* The cost benchmark's input (cost_target.c): 0.5 s at 8 kHz, keys of
+ * 40 ms with 40 ms pauses over noise at 20 dB whole-band SNR, as C. */
+static int write_cost_input(const char *path) {
+  static keysynth synth;
+  keysynth_config c;
+  char keyed[16];
+  size_t n, i;
+  FILE *f = fopen(path, "w");
+  if (!f) return 2;
+  keysynth_defaults(&c, 8000);
+  c.digits = "1590#";
+  c.keys = 5;
+  c.tone_ms[0] = c.tone_ms[1] = c.pause_ms[0] = c.pause_ms[1] = 40;
+  c.snr_db = 20;
+  c.lead_ms = 50;
+  keysynth_start(&synth, &c, 4242, keyed, sizeof keyed);
+  n = keysynth_next(&synth, samples, 4000);
+  fprintf(f, "/* Written by tonetab_keypad_bench --cost-input: keys %s. */\n", keyed);
+  fputs("#ifdef __AVR__\n#include <avr/pgmspace.h>\n#define COST_INPUT_DATA PROGMEM\n#else\n"
+        "#define COST_INPUT_DATA\n#endif\n", f);
+  fprintf(f, "#define COST_SAMPLES %luu\nstatic const int16_t cost_input[COST_SAMPLES] COST_INPUT_DATA = {", (unsigned long)n);
+  for (i = 0; i < n; ++i) fprintf(f, "%s%d", i == 0 ? "\n  " : i % 16 ? ", " : ",\n  ", samples[i]);
+  fputs("};\n", f);
+  return fclose(f) == 0 ? 0 : 2;
+}
+
 static void header(const char *what, const char *unit) {
   int r;
   printf("\n%-40s %6s", what, unit);
@@ -313,10 +340,13 @@ int main(int argc, char **argv) {
       quick = 1;
     } else if (strcmp(argv[i], "--work") == 0 && i + 1 < argc) {
       work = argv[++i];
+    } else if (strcmp(argv[i], "--cost-input") == 0 && i + 1 < argc) {
+      return write_cost_input(argv[i + 1]);
     } else if (strcmp(argv[i], "--corpus") == 0 && i + 3 < argc) {
       i += 3;
     } else {
-      fputs("usage: tonetab_keypad_bench [--quick] [--work DIR] [--corpus NAME RATE LIST]...\n", stderr);
+      fputs("usage: tonetab_keypad_bench [--quick] [--work DIR] [--corpus NAME RATE LIST]...\n"
+            "       tonetab_keypad_bench --cost-input FILE.h\n", stderr);
       return 2;
     }
   }

@@ -355,7 +355,7 @@ unsigned long keysynth_estimate(const keysynth_config *c) {
 
 /* --- Scoring --------------------------------------------------------------- */
 
-static uint16_t lcs[KEYSYNTH_ALIGN_MAX + 1][KEYSYNTH_ALIGN_MAX + 1];
+static uint16_t lcs[KEYSYNTH_ALIGN_MAX + 1][KEYSYNTH_HEARD_MAX + 1];
 
 static void align_piece(keysynth_score *score, const char *a, size_t n, const char *b, size_t m) {
   size_t i, j;
@@ -373,12 +373,16 @@ static void align_piece(keysynth_score *score, const char *a, size_t n, const ch
 
 void keysynth_align(keysynth_score *score, const char *keyed, const char *heard) {
   size_t n = strlen(keyed), m = strlen(heard);
+  if (n == 0) {
+    score->wrong += m; /* nothing keyed: every digit heard is wrong */
+    return;
+  }
   while (n > 0 || m > 0) {
     const size_t a = n < KEYSYNTH_ALIGN_MAX ? n : KEYSYNTH_ALIGN_MAX;
     /* The heard piece in proportion to the keyed one. */
     size_t b = n ? (size_t)((double)m * a / n + 0.5) : m;
-    if (b > KEYSYNTH_ALIGN_MAX) b = KEYSYNTH_ALIGN_MAX;
-    if (a == n && m <= KEYSYNTH_ALIGN_MAX) b = m;
+    if (b > KEYSYNTH_HEARD_MAX) b = KEYSYNTH_HEARD_MAX;
+    if (a == n && m <= KEYSYNTH_HEARD_MAX) b = m;
     align_piece(score, keyed, a, heard, b);
     keyed += a;
     heard += b;
@@ -390,7 +394,7 @@ void keysynth_align(keysynth_score *score, const char *keyed, const char *heard)
 int keysynth_run(const keysynth_config *c, uint64_t seed, unsigned long piece, const keysynth_receiver *rx,
                  keysynth_score *score, double *seconds) {
   static keysynth s;
-  static char truth[KEYSYNTH_ALIGN_MAX + 1], heard[KEYSYNTH_ALIGN_MAX + 1];
+  static char truth[KEYSYNTH_ALIGN_MAX + 1], heard[KEYSYNTH_HEARD_MAX + 1];
   int16_t block[4096];
   unsigned long done = 0;
   keysynth_config one = *c;
@@ -405,13 +409,13 @@ int keysynth_run(const keysynth_config *c, uint64_t seed, unsigned long piece, c
     while ((got = keysynth_next(&s, block, sizeof block / sizeof block[0])) > 0) {
       for (i = 0; i < got; ++i) {
         d = rx->sample(rx->context, block[i]);
-        if (d && m < KEYSYNTH_ALIGN_MAX) heard[m++] = d;
+        if (d && m < KEYSYNTH_HEARD_MAX) heard[m++] = d;
         else if (d) ++extra;
       }
       if (seconds) *seconds += (double)got / c->rate;
     }
     d = rx->end(rx->context);
-    if (d && m < KEYSYNTH_ALIGN_MAX) heard[m++] = d;
+    if (d && m < KEYSYNTH_HEARD_MAX) heard[m++] = d;
     else if (d) ++extra;
     heard[m] = 0;
     keysynth_align(score, truth, heard);

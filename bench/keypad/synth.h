@@ -160,10 +160,13 @@ typedef struct keysynth_score {
   unsigned long keyed, right, wrong, missed;
 } keysynth_score;
 
-/* Adds the alignment of heard against keyed (NUL-ended strings, each at
- * most KEYSYNTH_ALIGN_MAX long; longer ones are aligned in pieces of that
- * size, which may cost a key at a piece's edge) to score. */
+/* Adds the alignment of heard against keyed (NUL-ended strings) to score.
+ * Up to KEYSYNTH_ALIGN_MAX keyed and KEYSYNTH_HEARD_MAX heard digits are
+ * aligned at once; longer strings in pieces of those sizes, the heard
+ * string cut in proportion to the keyed one, which may cost keys at a
+ * piece's edge. Not reentrant (one static table). */
 #define KEYSYNTH_ALIGN_MAX 600u
+#define KEYSYNTH_HEARD_MAX 1800u
 void keysynth_align(keysynth_score *score, const char *keyed, const char *heard);
 
 /* A receiver under test: reset before each sequence, fed each sample,
@@ -178,7 +181,7 @@ typedef struct keysynth_receiver {
 /* Renders c from seed through rx in sequences of at most `piece` keys
  * (each its own sequence, with its lead, seeds seed, seed + 1, ...) until
  * c->keys keys have been keyed (or, for keys == 0, once), and adds the
- * result to score. Heard digits beyond KEYSYNTH_ALIGN_MAX a piece are
+ * result to score. Heard digits beyond KEYSYNTH_HEARD_MAX a piece are
  * counted wrong.
  * @param seconds when not NULL, the input's duration is added to it
  * @return 0, or -1 when c cannot be rendered */

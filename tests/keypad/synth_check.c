@@ -171,7 +171,24 @@ int main(void) {
       unsigned long right, wrong, missed;
     } cases[] = {{"1234", "1234", 4, 0, 0}, {"1234", "1244", 3, 1, 1}, {"1234", "", 0, 0, 4},
                  {"", "77", 0, 2, 0},       {"1234", "21345", 3, 2, 1}, {"5555", "555", 3, 0, 1}};
+    static char keyed[1201], heard[3001];
     size_t k;
+    keysynth_score sc = {0, 0, 0, 0};
+    /* One piece, heard far longer than keyed: 600 keyed, heard each and
+     * 1,100 extra at the end. */
+    for (k = 0; k < 600; ++k) keyed[k] = heard[k] = keysynth_keys[k % 16];
+    for (; k < 1700; ++k) heard[k] = '*';
+    keysynth_align(&sc, keyed, heard);
+    check(sc.keyed == 600 && sc.right == 600 && sc.missed == 0 && sc.wrong == 1100, "600 keyed, 1,700 heard",
+          (double)sc.wrong, 1100);
+    /* Two pieces: 1,200 keyed, an extra '*' heard after every other key. */
+    memset(&sc, 0, sizeof sc);
+    memset(heard, 0, sizeof heard);
+    for (k = 0; k < 1200; ++k) keyed[k] = keysynth_keys[k % 16];
+    for (k = 0; k < 1800; ++k) heard[k] = k % 3 == 2 ? '*' : keysynth_keys[(k / 3 * 2 + k % 3) % 16];
+    keysynth_align(&sc, keyed, heard);
+    check(sc.keyed == 1200 && sc.right == 1200 && sc.missed == 0 && sc.wrong == 600, "1,200 keyed in two pieces",
+          (double)sc.right, 1200);
     for (k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
       keysynth_score sc = {0, 0, 0, 0};
       keysynth_align(&sc, cases[k].keyed, cases[k].heard);
