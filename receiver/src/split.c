@@ -2,6 +2,10 @@
  * form I) and its comparator with hysteresis. */
 #include "internal.h"
 
+#ifndef TONETAB_DETECTOR_READ
+#define TONETAB_DETECTOR_READ(p) (*(p))
+#endif
+
 /* b0, b1, b2, a1, a2 of each section, a0 = 1 (2^14). The low group's pass
  * 680..965 Hz within 1 dB, 40 dB down at 350 and 440 Hz (the dial tone)
  * and from 1190 Hz on; the high group's 1180..1680 Hz within 1 dB, 15 dB
@@ -35,6 +39,15 @@ unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
   }
   a = x < 0 ? -x : x;
   if (a > g->peak) g->peak = a;
+  /* The output's power, and against the watched tone's bits: the tone's
+   * share of the band before the comparator throws the level away. */
+  g->energy += (uint32_t)(a * a) >> 6;
+  if (g->watch && g->taken < KEYPAD_WINDOW) {
+    const unsigned i = g->taken, bit = 0x80u >> (i & 7u);
+    g->watch_s += TONETAB_DETECTOR_READ(g->watch + (i >> 3)) & bit ? x : -x;
+    g->watch_c += TONETAB_DETECTOR_READ(g->watch + 64u + (i >> 3)) & bit ? x : -x;
+  }
+  ++g->taken;
   if (x > g->hysteresis) g->state = 1u;
   else if (x < -g->hysteresis) g->state = 0u;
   return g->state;

@@ -88,6 +88,12 @@ typedef struct keypad_group {
   int32_t hysteresis;        /* h, in the filter's units: the floor's */
   int32_t peak;              /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
+  const unsigned char *watch; /* the table of the tone the last window
+                                named (borrowed), or NULL */
+  int32_t watch_s, watch_c;  /* the band-pass's output against its sine's
+                                and cosine's bits over this window */
+  uint32_t energy;           /* the output's power over this window, /64 */
+  unsigned taken;            /* samples of this window (the filter's) */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
@@ -112,6 +118,9 @@ typedef struct keypad_tone {
   int32_t half_turn[2];      /* per group, the half windows' turns' offsets
                                 summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
+  uint32_t pure[2], whole[2]; /* per group, its windows' (S^2 + C^2) / 2^16
+                                and 64 E / 2^16 (the tone's share of the
+                                band's power before the comparator) */
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
