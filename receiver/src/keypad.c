@@ -18,10 +18,7 @@ static void start(keypad_receiver *r) {
     p->peak = 0;
     p->word = 0;
     p->bits = 0;
-    p->watch = NULL;
-    p->watch_s = p->watch_c = 0;
-    p->energy = 0;
-    p->taken = 0;
+
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
     for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
@@ -34,7 +31,6 @@ static void start(keypad_receiver *r) {
     r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
     r->tone.turn[g] = r->tone.half_turn[g] = 0;
     r->tone.peak[g] = r->tone.least[g] = 0;
-    r->tone.pure[g] = r->tone.whole[g] = 0;
   }
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     r->recent[i].key = 0;

@@ -12,9 +12,6 @@
 #ifndef KEYPAD_GAP
 #define KEYPAD_GAP 1u /* windows without the key let pass within its tone */
 #endif
-#ifndef KEYPAD_PURE_X16
-#define KEYPAD_PURE_X16 6u /* the tone's share before the comparator, (S^2 + C^2) / (N E), in 16ths */
-#endif
 #ifndef KEYPAD_MEAN
 #define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
 #endif
@@ -117,7 +114,7 @@ static void remember(keypad_receiver *r) {
 }
 
 static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2],
-                  const int32_t half[2], const uint32_t pure[2], const uint32_t whole[2]) {
+                  const int32_t half[2]) {
   unsigned g;
   k->key = key;
   k->answered = 0;
@@ -132,8 +129,6 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
     k->turn[g] = 0;
     k->half_turn[g] = half[g];
     k->peak[g] = k->least[g] = peak[g];
-    k->pure[g] = pure[g];
-    k->whole[g] = whole[g];
   }
 }
 
@@ -141,7 +136,7 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
  * too and both were about as strong (not the key's first or last part,
  * whose phase the band-pass's rise and fall bend), its turns. */
 static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2],
-                const int32_t half[2], const uint32_t pure[2], const uint32_t whole[2]) {
+                const int32_t half[2]) {
   unsigned g;
   int even = k->gap == 0u;
   if (k->windows < 255u) ++k->windows;
@@ -153,10 +148,6 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
   for (g = 0; g < 2u; ++g) {
     if (peak[g] > k->peak[g]) k->peak[g] = peak[g];
     if (peak[g] < k->least[g]) k->least[g] = peak[g];
-    if (k->whole[g] < 0x40000000u) {
-      k->pure[g] += pure[g];
-      k->whole[g] += whole[g];
-    }
     k->half_turn[g] += half[g];
     if (k->sum[g] < 60000u) k->sum[g] = (uint16_t)(k->sum[g] + m[g]);
     if (m[g] > k->top[g]) {
@@ -193,9 +184,6 @@ static int heard(const keypad_tone *k) {
      * a voice's or music's strongest component in the band less so. */
     if (k->sum[g] < KEYPAD_MEAN * (unsigned)k->windows) return 0;
     if (k->turn[g] > zone || k->turn[g] < -zone) return 0;
-    /* Voices and music: a band holding several components, of which the
-     * comparator keeps the strongest. */
-    if (k->whole[g] > 0u && (uint64_t)k->pure[g] * 16u < (uint64_t)KEYPAD_PURE_X16 * k->whole[g]) return 0;
     if (k->half_turn[g] > KEYPAD_HALF_ZONE * (int32_t)k->windows ||
         k->half_turn[g] < -KEYPAD_HALF_ZONE * (int32_t)k->windows)
       return 0;
@@ -203,19 +191,10 @@ static int heard(const keypad_tone *k) {
   return 1;
 }
 
-#ifdef KEYPAD_TRACE
-#include <stdio.h>
-static void keypad_trace(const keypad_tone *k, const uint16_t m[2]) {
-  fprintf(stderr, "key %c w%u t%u wild%u m %u %u sum %u %u next %u %u turn %d %d half %d %d pk %d %d pure %u %u\n", k->key, k->windows, k->turns,
-          k->wild, m[0], m[1], k->sum[0], k->sum[1], k->next[0], k->next[1], (int)k->turn[0], (int)k->turn[1], (int)k->half_turn[0], (int)k->half_turn[1], (int)k->peak[0], (int)k->peak[1], k->pure[0] * 16 / (k->whole[0] + 1), k->pure[1] * 16 / (k->whole[1] + 1));
-}
-#endif
-
 char keypad_window(keypad_receiver *r) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
-  uint32_t pure[2] = {0, 0}, whole[2] = {0, 0};
   unsigned tone[2], g;
   char key;
   int named;
@@ -224,20 +203,6 @@ char keypad_window(keypad_receiver *r) {
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
   }
-  for (g = 0; g < 2u; ++g) {
-    /* The share of the tone watched, when it is the one named now; the
-     * next window watches the one named now. */
-    keypad_group *p = &r->group[g];
-    const unsigned char *named_table = keypad_group_tables[g][tone[g]];
-    if (p->watch == named_table && p->taken == KEYPAD_WINDOW) {
-      pure[g] = (uint32_t)(((int64_t)p->watch_s * p->watch_s + (int64_t)p->watch_c * p->watch_c) >> 16);
-      whole[g] = p->energy >> 4;
-    }
-    p->watch = named_table;
-    p->watch_s = p->watch_c = 0;
-    p->energy = 0;
-    p->taken = 0;
-  }
   /* In the high group the tones lie farther apart than the turn tells
    * (+-62 Hz): a tone between two of them, as strong in both tables, would
    * be taken for one of them; it names no key. */
@@ -245,18 +210,15 @@ char keypad_window(keypad_receiver *r) {
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn, peak, half, pure, whole);
+    add(k, m, turn, peak, half);
   } else {
     /* A window naming no key is let pass within the tone; one naming
      * another starts that one. */
     if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
     k->key = 0;
     if (key == 0) return 0;
-    begin(k, key, tone, m, peak, half, pure, whole);
+    begin(k, key, tone, m, peak, half);
   }
-#ifdef KEYPAD_TRACE
-  keypad_trace(k, m);
-#endif
   if (k->answered || !heard(k)) return 0;
   k->answered = 1;
   if (echo(r)) return 0;

@@ -12,17 +12,24 @@
  *           -> per window, each group's strongest tone, its share of the
  *              limited signal and its phase
  *           -> per key, the tone's frequency from the phase's turn from
- *              window to window, its duration, its level against the
- *              recent keys and the floor: a digit, or nothing.
+ *              window to window (and from half window to half window,
+ *              against aliasing), its duration, the groups' twist, and its
+ *              level against the recent keys (echoes): a digit, or nothing.
+ *
+ * The comparator's hysteresis, h, is the floor's amplitude: a band-pass
+ * output that never passes +-h leaves the bit still, and a still bit names
+ * no tone.
  *
  * Input comes as samples (16-bit PCM or ADC, at any rate from 4,000 to
  * 384,000 a second: keypad_sample), or as bits (two comparator pins, one
  * after each group's analog band-pass, sampled at 8 kHz: keypad_bits,
  * keypad_words). With bits the level is the hardware's: give each
- * comparator a hysteresis of the floor's amplitude (see docs/keypad.md:
- * about 5.6 mV, +-2.8 mV about its threshold, for a 1 V full scale at the
- * -45 dBFS default), so that silence, hum and a line's noise under it keep
- * the pin still instead of toggling it at random.
+ * comparator thresholds at +-h about the filter's mid level, h the floor's
+ * amplitude (5.6 mV for a filter output whose full-scale sine is 1 V peak,
+ * at the -45 dBFS default: a band 11 mV wide; docs/keypad.md), so that
+ * silence, hum and a line's noise under the floor keep the pin still
+ * instead of toggling it at random, while a tone above it toggles the pin
+ * at its own frequency (only its phase lags).
  *
  * Each digit is answered once, while its tone is still on, as soon as the
  * tone has lasted long enough and its frequencies have been checked; a
@@ -88,12 +95,6 @@ typedef struct keypad_group {
   int32_t hysteresis;        /* h, in the filter's units: the floor's */
   int32_t peak;              /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
-  const unsigned char *watch; /* the table of the tone the last window
-                                named (borrowed), or NULL */
-  int32_t watch_s, watch_c;  /* the band-pass's output against its sine's
-                                and cosine's bits over this window */
-  uint32_t energy;           /* the output's power over this window, /64 */
-  unsigned taken;            /* samples of this window (the filter's) */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
@@ -111,16 +112,14 @@ typedef struct keypad_tone {
   uint8_t windows;           /* windows that named it (at most 255) */
   uint8_t turns;             /* pairs of successive such windows */
   uint8_t wild;              /* pairs whose turn was far off the tone's */
-  uint16_t sum[2];           /* per group, its windows' M summed */
+  uint16_t sum[2];           /* per group, its windows' M (|Cs| + |Cc| of the
+                                strongest tone) summed */
   uint16_t top[2], next[2];  /* per group, the largest M and the next */
   uint16_t last[2];          /* per group, the M of its latest window */
   int32_t turn[2];           /* per group, the turns' offsets summed */
   int32_t half_turn[2];      /* per group, the half windows' turns' offsets
                                 summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
-  uint32_t pure[2], whole[2]; /* per group, its windows' (S^2 + C^2) / 2^16
-                                and 64 E / 2^16 (the tone's share of the
-                                band's power before the comparator) */
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
@@ -135,8 +134,8 @@ typedef struct keypad_recent {
 
 #define KEYPAD_RECENT 4u
 
-/* The receiver: one struct, the caller's (about 230 bytes on a 32-bit
- * target). */
+/* The receiver: one struct, the caller's (448 bytes on a 32-bit target,
+ * 398 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;
