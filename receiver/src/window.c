@@ -12,6 +12,9 @@
 #ifndef KEYPAD_GAP
 #define KEYPAD_GAP 1u /* windows without the key let pass within its tone */
 #endif
+#ifndef KEYPAD_TAIL
+#define KEYPAD_TAIL 3u /* h: the last window's peak / 4 (12 dB below) */
+#endif
 #ifndef KEYPAD_MEAN
 #define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
 #endif
@@ -202,6 +205,13 @@ char keypad_window(keypad_receiver *r) {
     tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], &half[g], g ? &second : NULL);
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
+    /* h follows the band's level, KEYPAD_TAIL below the last window's
+     * peak (never under the floor): a tone's ringing tail stops the
+     * comparator soon after the tone. */
+    {
+      const int32_t h = peak[g] >> KEYPAD_TAIL;
+      r->group[g].hysteresis = h > r->floor ? h : r->floor;
+    }
   }
   /* In the high group the tones lie farther apart than the turn tells
    * (+-62 Hz): a tone between two of them, as strong in both tables, would
