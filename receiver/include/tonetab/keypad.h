@@ -16,9 +16,10 @@
  *              against aliasing), its duration, the groups' twist, and its
  *              level against the recent keys (echoes): a digit, or nothing.
  *
- * The comparator's hysteresis, h, is the floor's amplitude: a band-pass
- * output that never passes +-h leaves the bit still, and a still bit names
- * no tone.
+ * The comparator's hysteresis, h, follows the band: 18 dB under the last
+ * window's peak, never under the floor's amplitude. A band-pass output
+ * that never passes +-h leaves the bit still, and a still bit names no
+ * tone; a tone's ringing tail stops the comparator within a few ms.
  *
  * Input comes as samples (16-bit PCM or ADC, at any rate from 4,000 to
  * 384,000 a second: keypad_sample), or as bits (two comparator pins, one
@@ -92,7 +93,7 @@ typedef struct keypad_rate {
 typedef struct keypad_group {
   int32_t x[2];              /* the band-pass's input history */
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
-  int32_t hysteresis;        /* h, in the filter's units: the floor's */
+  int32_t hysteresis;        /* h, in the filter's units */
   int32_t peak;              /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
