@@ -18,9 +18,6 @@
 #ifndef KEYPAD_MEAN
 #define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
 #endif
-#ifndef KEYPAD_MEAN_LOW
-#define KEYPAD_MEAN_LOW 56u /* the same in the low group, whose tables lie within 5 Hz of its tones */
-#endif
 #ifndef KEYPAD_TWIST_X10
 #define KEYPAD_TWIST_X10 32u /* the groups' amplitudes within 3.2 (10 dB) of each other */
 #endif
@@ -188,7 +185,7 @@ static int heard(const keypad_tone *k) {
     if (k->sum[g] * 8u < KEYPAD_LENGTH_X8 * k->next[g]) return 0;
     /* The limited tone's mean share: a tone holds the comparator's output,
      * a voice's or music's strongest component in the band less so. */
-    if (k->sum[g] < (g ? KEYPAD_MEAN : KEYPAD_MEAN_LOW) * (unsigned)k->windows) return 0;
+    if (k->sum[g] < KEYPAD_MEAN * (unsigned)k->windows) return 0;
     if (k->turn[g] > zone || k->turn[g] < -zone) return 0;
     if (k->half_turn[g] > KEYPAD_HALF_ZONE * (int32_t)k->windows ||
         k->half_turn[g] < -KEYPAD_HALF_ZONE * (int32_t)k->windows)
