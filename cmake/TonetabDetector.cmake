@@ -12,6 +12,15 @@ else()
   set(_tt_detector_dir "${_tt_detector_root}/detector")
 endif()
 set(TONETAB_DETECTOR_SOURCES "${_tt_detector_dir}/detector.c" "${_tt_detector_dir}/include/tonetab/detector.h")
+# On ARM, tonetab_bank_word in assembly for ARMv6-M and ARMv7E-M, built by
+# the C compiler with the C flags (so that each assembles for the same core
+# as detector.c, and to nothing on other cores), as assembler sources.
+set(_tt_detector_asm "${_tt_detector_dir}/detector_armv6m.S" "${_tt_detector_dir}/detector_armv7em.S")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(arm|ARM|cortex)" AND CMAKE_C_COMPILER_ID MATCHES "GNU|Clang"
+   AND EXISTS "${_tt_detector_dir}/detector_armv6m.S")
+  list(APPEND TONETAB_DETECTOR_SOURCES ${_tt_detector_asm})
+  set_source_files_properties(${_tt_detector_asm} PROPERTIES LANGUAGE C COMPILE_OPTIONS "-x;assembler-with-cpp")
+endif()
 
 if(NOT TARGET tonetab_detector)
   get_property(_tt_languages GLOBAL PROPERTY ENABLED_LANGUAGES)
@@ -22,4 +31,7 @@ if(NOT TARGET tonetab_detector)
   add_library(tonetab::detector ALIAS tonetab_detector)
   target_include_directories(tonetab_detector PUBLIC "$<BUILD_INTERFACE:${_tt_detector_dir}/include>")
   set_target_properties(tonetab_detector PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+  if("${_tt_detector_dir}/detector_armv6m.S" IN_LIST TONETAB_DETECTOR_SOURCES)
+    target_compile_definitions(tonetab_detector PRIVATE TONETAB_DETECTOR_ASM=1)
+  endif()
 endif()

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::fputs("/* Written by detector_export: the response model's cases. */\n#include \"cases.h\"\n", f);
-  std::fputs("const unsigned char case_tables[][128] CASE_DATA = {", f);
+  std::fputs("const unsigned char case_tables[][128] CASE_ALIGNED CASE_DATA = {", f);
   for (const Mask& m : masks) Bytes(f, m.bytes, ToneMaskSize);
   std::fputs("\n};\nconst unsigned char case_inputs[][64] CASE_DATA = {", f);
   for (std::size_t n = 0; n < inputs.size(); n += 64) Bytes(f, &inputs[n], 64);

@@ -5,4 +5,7 @@
 
 static void out(const char *text) { fputs(text, stdout); }
 
-int main(void) { return check_cases(out) == 0 ? 0 : 1; }
+int main(void) {
+  const unsigned long wrong = check_cases(out) + check_windows(out) + check_threshold(out);
+  return wrong == 0 ? 0 : 1;
+}

@@ -29,6 +29,9 @@ static void fault(void) {
 
 static void reset(void) {
   uint32_t *d = _sdata;
+#if defined(__ARM_FP)
+  *(volatile uint32_t *)0xE000ED88u |= 0xFu << 20; /* CPACR: the FPU on */
+#endif
   const uint32_t *s = _sidata;
   while (d < _edata) *d++ = *s++;
   for (d = _sbss; d < _ebss; ++d) *d = 0;

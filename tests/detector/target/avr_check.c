@@ -4,6 +4,7 @@
 
 int main(void) {
   check_cases(avr_out);
+  check_windows(avr_out);
   avr_stop();
   return 0;
 }
