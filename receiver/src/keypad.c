@@ -18,8 +18,6 @@ static void start(keypad_receiver *r) {
     p->peak = 0;
     p->word = 0;
     p->bits = 0;
-    p->hy[0] = p->hy[1] = 0;
-    p->above = p->inband = 0;
 
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
@@ -33,7 +31,6 @@ static void start(keypad_receiver *r) {
     r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
     r->tone.turn[g] = r->tone.half_turn[g] = 0;
     r->tone.peak[g] = r->tone.least[g] = 0;
-    r->tone.above = r->tone.inband = 0;
   }
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     r->recent[i].key = 0;

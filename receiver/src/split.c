@@ -45,16 +45,6 @@ unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
     g->y[1][1] = g->y[1][0];
     g->y[1][0] = v1;
     x = v1;
-    {
-      /* The power from 2 kHz up (a second-order high-pass), against the
-       * band's: a key has none there but noise, a voice its formants and
-       * hiss. */
-      const int32_t h = clamp((4799 * (sample >> 1) - 9598 * x1 + 4799 * x2 - 2811 * g->hy[1]) >> 14);
-      g->hy[1] = g->hy[0];
-      g->hy[0] = h;
-      g->above += (uint32_t)(h * h) >> 6;
-      g->inband += (uint32_t)(v1 * v1) >> 6;
-    }
   }
   a = x < 0 ? -x : x;
   if (a > g->peak) g->peak = a;

@@ -18,9 +18,6 @@
 #ifndef KEYPAD_MEAN
 #define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
 #endif
-#ifndef KEYPAD_ABOVE_X8
-#define KEYPAD_ABOVE_X8 8u /* the power from 2 kHz up at most the high group's */
-#endif
 #ifndef KEYPAD_TWIST_X10
 #define KEYPAD_TWIST_X10 32u /* the groups' amplitudes within 3.2 (10 dB) of each other */
 #endif
@@ -120,10 +117,8 @@ static void remember(keypad_receiver *r) {
 }
 
 static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2],
-                  const int32_t half[2], uint32_t above, uint32_t inband) {
+                  const int32_t half[2]) {
   unsigned g;
-  k->above = above;
-  k->inband = inband;
   k->key = key;
   k->answered = 0;
   k->gap = 0;
@@ -144,12 +139,8 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
  * too and both were about as strong (not the key's first or last part,
  * whose phase the band-pass's rise and fall bend), its turns. */
 static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2],
-                const int32_t half[2], uint32_t above, uint32_t inband) {
+                const int32_t half[2]) {
   unsigned g;
-  if (k->inband < 0x40000000u && k->above < 0x40000000u) {
-    k->above += above;
-    k->inband += inband;
-  }
   int even = k->gap == 0u;
   if (k->windows < 255u) ++k->windows;
   for (g = 0; g < 2u; ++g) {
@@ -184,9 +175,6 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
 static int heard(const keypad_tone *k) {
   unsigned g;
   if (k->windows < 4u || k->turns < 2u || k->wild > 0u) return 0;
-  /* The power above the high group at most KEYPAD_ABOVE_X8 / 8 of its
-   * own (0 with bits). */
-  if ((uint64_t)k->above * 8u > (uint64_t)KEYPAD_ABOVE_X8 * k->inband) return 0;
   /* The twist: the groups' amplitudes within KEYPAD_TWIST_X10 / 10 of each
    * other (a voice's or music's bands seldom are); 0 with bits. */
   if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
@@ -210,7 +198,6 @@ char keypad_window(keypad_receiver *r) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
-  const uint32_t above = r->group[1].above >> 8, inband = r->group[1].inband >> 8;
   unsigned tone[2], g;
   char key;
   int named;
@@ -232,16 +219,15 @@ char keypad_window(keypad_receiver *r) {
   named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 2u * m[1] >= 3u * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
-  r->group[1].above = r->group[1].inband = 0;
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn, peak, half, above, inband);
+    add(k, m, turn, peak, half);
   } else {
     /* A window naming no key is let pass within the tone; one naming
      * another starts that one. */
     if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
     k->key = 0;
     if (key == 0) return 0;
-    begin(k, key, tone, m, peak, half, above, inband);
+    begin(k, key, tone, m, peak, half);
   }
   if (k->answered || !heard(k)) return 0;
   k->answered = 1;

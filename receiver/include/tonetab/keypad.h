@@ -95,9 +95,6 @@ typedef struct keypad_group {
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
   int32_t hysteresis;        /* h, in the filter's units */
   int32_t peak;              /* the largest amplitude of this window */
-  int32_t hy[2];             /* high group: the high-pass's output history */
-  uint32_t above, inband;    /* high group: this window's power above the
-                                band (from 2 kHz) and in it, / 64 */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
@@ -124,7 +121,6 @@ typedef struct keypad_tone {
   int32_t half_turn[2];      /* per group, the half windows' turns' offsets
                                 summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
-  uint32_t above, inband;    /* its windows' above and inband, / 256 */
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
