@@ -16,11 +16,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "keypad_sets.h"
-#include "receiver.h"
+#include "tonetab/keypad.h"
 
 #define RATE 8000
-#define MAX_SAMPLES (RATE * 8)
+/* Room for 4 s at 384 kHz (the --wav file's 32 keys at most), 192 s at
+ * 8 kHz. */
+#define MAX_SAMPLES (384000L * 4)
 #define PI 3.14159265358979323846
 
 static const double rows[4] = {697, 770, 852, 941}, columns[4] = {1209, 1336, 1477, 1633};
@@ -55,11 +56,20 @@ static double signal[MAX_SAMPLES];
 static double dial;
 
 /* The samples of the bursts at rate, noise at snr_db (none when >= 99). */
+/* The samples the bursts take at rate, with the silence around them. */
+static long length_of(const struct tone *t, int n, int rate) {
+  long at = (long)(0.05 * rate);
+  int k;
+  for (k = 0; k < n; ++k) at += (long)(t[k].ms * rate / 1000) + (long)(t[k].pause_ms * rate / 1000);
+  return at + (long)(0.05 * rate);
+}
+
 static long synthesise(const struct tone *t, int n, double snr_db, int rate) {
   long at = (long)(0.05 * rate), i;
   int k;
   const double amplitude = 0.3;
-  memset(signal, 0, sizeof signal);
+  const long length = length_of(t, n, rate);
+  memset(signal, 0, (size_t)(length < MAX_SAMPLES ? length : MAX_SAMPLES) * sizeof signal[0]);
   for (k = 0; k < n; ++k) {
     const int index = (int)(strchr(keys, t[k].key) - keys);
     const double fr = rows[index / 4] * (1 + t[k].row_off), fc = columns[index % 4] * (1 + t[k].column_off);
@@ -93,7 +103,7 @@ static long speech(long n, double start) {
   double phase = 0, level = 0;
   long i;
   int k;
-  memset(signal, 0, sizeof signal);
+  memset(signal, 0, (size_t)n * sizeof signal[0]);
   for (i = 0; i < n; ++i) {
     const double t = start + (double)i / RATE;
     const double f0 = 175 + 75 * sin(2 * PI * 0.7 * t) * cos(2 * PI * 0.23 * t);
@@ -125,11 +135,11 @@ static void decode(long n, char *out, size_t size) {
   long i;
   size_t m = 0;
   char d;
-  keypad_init(&receiver, &keypad_rows, &keypad_columns);
+  keypad_init(&receiver, NULL);
   for (i = 0; i < n; ++i) {
     /* As a 16-bit converter would give it. */
     const long s = lrint(signal[i] * 32767);
-    d = keypad_bit(&receiver, s > 0);
+    d = keypad_sample(&receiver, (int16_t)(s > 32767 ? 32767 : s < -32768 ? -32768 : s));
     if (d && m + 1 < size) out[m++] = d;
   }
   d = keypad_end(&receiver);
@@ -225,6 +235,10 @@ static int write_wav(const char *path, int rate, int bits, const char *sequence)
     t[k].ms = 60;
     t[k].pause_ms = 60;
     t[k].single = 0;
+  }
+  if (length_of(t, n, rate) > MAX_SAMPLES) {
+    fprintf(stderr, "keypad_synth: %d keys at %d Hz take more than %ld samples\n", n, rate, (long)MAX_SAMPLES);
+    return 2;
   }
   count = synthesise(t, n, 20, rate);
   data = (unsigned long)count * bytes;

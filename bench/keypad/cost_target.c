@@ -1,0 +1,114 @@
+/* What a receiver costs a sample on an emulated core: the keypad receiver
+ * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * samples of cost_input.h (8 kHz, keys over noise, written by
+ * tonetab_keypad_bench --cost-input), each call timed and summed:
+ *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
+ *     instructions;
+ *   AVR (simavr): Timer1 at the clock / 8, less the timing's own ticks:
+ *     cycles.
+ * Prints the per-sample figure in thousandths and the digits heard. */
+#include <stdint.h>
+
+#include "cost_input.h"
+#include "out_number.h"
+
+#if defined(COST_KEYPAD)
+#include "tonetab/keypad.h"
+static keypad_receiver receiver;
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t x) { return keypad_sample(&receiver, x); }
+#define RECEIVER "keypad"
+#elif defined(COST_GOERTZEL)
+#include "goertzel_rx.h"
+static goertzel_rx receiver;
+static void start(void) { goertzel_rx_init(&receiver); }
+static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
+#define RECEIVER "Goertzel"
+#else
+#error "COST_KEYPAD or COST_GOERTZEL"
+#endif
+
+#ifdef __AVR__
+#include <avr/io.h>
+#include <avr/pgmspace.h>
+
+#include "avr.h"
+#define out avr_out
+#define INPUT(i) ((int16_t)pgm_read_word(&cost_input[i]))
+#define UNIT "cycles"
+static void ticks_start(void) {
+  TCCR1A = 0;
+  TCCR1B = 0;
+  TCNT1 = 0;
+  TCCR1B = (uint8_t)(1u << CS11); /* clock / 8 */
+}
+static uint16_t ticks(void) { return TCNT1; }
+#define SPAN(t0) ((uint16_t)(ticks() - (uint16_t)(t0)))
+#else
+#include "arm.h"
+#define out arm_out
+#define INPUT(i) (cost_input[i])
+#define UNIT "instructions"
+static void ticks_start(void) { arm_ticks_start(); }
+static uint32_t ticks(void) { return arm_ticks(); }
+#define SPAN(t0) ((ticks() - (t0)) & 0x00FFFFFFu) /* SysTick: 24 bits */
+/* 2 * n instructions exactly. */
+static void __attribute__((noinline)) known_loop(uint32_t n) {
+  __asm__ volatile(".syntax unified\n1: subs %0, %0, #1\n bne 1b" : "+l"(n) : : "cc");
+}
+#endif
+
+static volatile int16_t sink;
+static char heard[64];
+
+static void out_milli(uint32_t n) {
+  out_number(out, n / 1000u);
+  out(".");
+  out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
+  out_number(out, n % 1000u);
+}
+
+int main(void) {
+  uint64_t total = 0, empty = 0;
+  uint32_t i, n = 0, per;
+  ticks_start();
+  /* The timing's own cost: an empty pair of readings. */
+  for (i = 0; i < COST_SAMPLES; ++i) {
+    const uint32_t t0 = ticks();
+    sink = INPUT(i);
+    empty += SPAN(t0);
+  }
+  start();
+  for (i = 0; i < COST_SAMPLES; ++i) {
+    const int16_t x = INPUT(i);
+    const uint32_t t0 = ticks();
+    const char d = take(x);
+    total += SPAN(t0);
+    if (d && n + 1 < sizeof heard) heard[n++] = d;
+  }
+  heard[n] = 0;
+  total = total > empty ? total - empty : 0;
+#ifdef __AVR__
+  /* Timer1 ticks are 8 cycles (16-bit: each reading pair spans one call). */
+  per = (uint32_t)((total & 0xFFFFFFFFu) * 8000u / COST_SAMPLES);
+#else
+  {
+    /* SysTick counts down: ticks() gives the ticks since the start. */
+    uint32_t t0 = ticks(), t;
+    known_loop(50000);
+    t = SPAN(t0);
+    per = (uint32_t)(total * 100000u * 1000u / t / COST_SAMPLES);
+  }
+#endif
+  out(RECEIVER ": ");
+  out_milli(per);
+  out(" " UNIT " a sample over ");
+  out_number(out, COST_SAMPLES);
+  out(" samples; heard ");
+  out(heard);
+  out("\n");
+#ifdef __AVR__
+  avr_stop();
+#endif
+  return 0;
+}

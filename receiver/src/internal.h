@@ -1,0 +1,35 @@
+/* The receiver's parts, shared between its files (not installed). */
+#ifndef TONETAB_KEYPAD_INTERNAL_H
+#define TONETAB_KEYPAD_INTERNAL_H
+
+#include "tonetab/keypad.h"
+
+/* Group 0 is the low group (rows), 1 the high group (columns). */
+
+/* The group's band-pass and comparator for one 8 kHz sample: the bit it
+ * gives (the comparator's state after the sample). Also keeps the window's
+ * peak amplitude.
+ * @param g the group
+ * @param which 0 low, 1 high
+ * @param sample the sample
+ * @return the bit (0 or 1) */
+unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample);
+
+/* The amplitude, in the band-pass's units, of a sine at dbfs (-90..0).
+ * @return the amplitude */
+int32_t keypad_amplitude(int dbfs);
+
+/* The scale (Q15) of db below (0..40).
+ * @return 32768 * 10^(-db/20) */
+int32_t keypad_below(int db);
+
+/* The tables of each group's four tones (tonetab_keypad_low/high) and the
+ * keys they name. */
+extern const unsigned char *const *const keypad_group_tables[2];
+extern const char keypad_keys[4][4];
+
+/* One full window of both groups done: the decision.
+ * @return a digit, or 0 */
+char keypad_window(keypad_receiver *r);
+
+#endif

@@ -1,0 +1,132 @@
+/* The receiver's entry points: settings, samples and bits into each
+ * group's windows. */
+#include "internal.h"
+
+void keypad_defaults(keypad_config *config) {
+  config->rate = KEYPAD_RATE;
+  config->floor_dbfs = -45;
+  config->track_db = 20;
+}
+
+static void start(keypad_receiver *r) {
+  unsigned g, i;
+  for (g = 0; g < 2u; ++g) {
+    keypad_group *p = &r->group[g];
+    p->x[0] = p->x[1] = 0;
+    for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) p->y[i][0] = p->y[i][1] = 0;
+    p->hysteresis = r->floor;
+    p->peak = 0;
+    p->word = 0;
+    p->bits = 0;
+
+    p->state = 0;
+    tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
+    for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
+  }
+  r->tone.key = 0;
+  r->tone.answered = 0;
+  r->tone.tone[0] = r->tone.tone[1] = 0;
+  r->tone.gap = r->tone.windows = r->tone.turns = r->tone.wild = 0;
+  for (g = 0; g < 2u; ++g) {
+    r->tone.sum[g] = r->tone.top[g] = r->tone.next[g] = r->tone.last[g] = 0;
+    r->tone.turn[g] = r->tone.half_turn[g] = 0;
+    r->tone.peak[g] = r->tone.least[g] = 0;
+  }
+  for (i = 0; i < KEYPAD_RECENT; ++i) {
+    r->recent[i].key = 0;
+    r->recent[i].level[0] = r->recent[i].level[1] = 0;
+  }
+}
+
+int keypad_init(keypad_receiver *r, const keypad_config *config) {
+  int ok = 1;
+  keypad_defaults(&r->config);
+  if (config) {
+    if (config->rate >= 4000u && config->rate <= 384000u && config->floor_dbfs >= -90 && config->floor_dbfs <= 0 &&
+        config->track_db >= 0 && config->track_db <= 40)
+      r->config = *config;
+    else
+      ok = 0;
+  }
+  keypad_rate_init(&r->rate, r->config.rate);
+  r->floor = keypad_amplitude(r->config.floor_dbfs);
+  /* A copy is refused 3 dB short of track_db too. */
+  r->track = r->config.track_db > 3 ? keypad_below(r->config.track_db - 3) : r->config.track_db > 0 ? 32768 : 0;
+  start(r);
+  return ok;
+}
+
+/* Both groups' banks after a word: the first half's counts kept at the
+ * middle of the window, the decision at its end. */
+static char after_word(keypad_receiver *r) {
+  unsigned g, t;
+  if (r->group[0].bank.taken == KEYPAD_WINDOW / 2u) {
+    for (g = 0; g < 2u; ++g)
+      for (t = 0; t < 4u; ++t) {
+        r->group[g].half_cs[t] = tonetab_bank_cs(&r->group[g].bank, t);
+        r->group[g].half_cc[t] = tonetab_bank_cc(&r->group[g].bank, t);
+      }
+    return 0;
+  }
+  return r->group[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
+}
+
+/* One bit of each group; a window's decision when it is full. */
+static char take(keypad_receiver *r, unsigned low, unsigned high) {
+  keypad_group *g = r->group;
+  g[0].word = (g[0].word << 1) | (low & 1u);
+  g[1].word = (g[1].word << 1) | (high & 1u);
+  if (++g[0].bits < 32u) return 0;
+  g[0].bits = 0;
+  tonetab_bank_word(&g[0].bank, g[0].word);
+  tonetab_bank_word(&g[1].bank, g[1].word);
+  return after_word(r);
+}
+
+static char at_8k(keypad_receiver *r, int16_t s) {
+  const unsigned low = keypad_split(&r->group[0], 0u, s);
+  return take(r, low, keypad_split(&r->group[1], 1u, s));
+}
+
+char keypad_sample(keypad_receiver *r, int16_t sample) {
+  int16_t out[2];
+  unsigned n, i;
+  char digit = 0;
+  if (r->rate.rate == KEYPAD_RATE) return at_8k(r, sample);
+  n = keypad_rate_sample(&r->rate, sample, out);
+  for (i = 0; i < n; ++i) {
+    const char d = at_8k(r, out[i]);
+    if (d) digit = d;
+  }
+  return digit;
+}
+
+char keypad_bits(keypad_receiver *r, unsigned low, unsigned high) { return take(r, low, high); }
+
+char keypad_words(keypad_receiver *r, uint32_t low, uint32_t high) {
+  keypad_group *g = r->group;
+  if (g[0].bits != 0u) {
+    /* Not at a word's start: bit by bit. */
+    unsigned i;
+    char digit = 0;
+    for (i = 32u; i-- > 0u;) {
+      const char d = take(r, (unsigned)(low >> i), (unsigned)(high >> i));
+      if (d) digit = d;
+    }
+    return digit;
+  }
+  tonetab_bank_word(&g[0].bank, low);
+  tonetab_bank_word(&g[1].bank, high);
+  return after_word(r);
+}
+
+char keypad_end(keypad_receiver *r) {
+  unsigned g;
+  for (g = 0; g < 2u; ++g) {
+    tonetab_bank_restart(&r->group[g].bank);
+    r->group[g].word = 0;
+    r->group[g].bits = 0;
+  }
+  r->tone.key = 0;
+  return 0;
+}
