@@ -157,7 +157,11 @@ function(_tonetab_compile_for target usage what sources)
   # the firmware's own, such as "board.h".)
   target_compile_definitions(${library} PRIVATE "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
   target_include_directories(${library} PRIVATE "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
-  target_link_libraries(${target} PRIVATE ${library})
+  # Linked through <usage> itself, for <target> alone: a static library of
+  # the chain that uses the tables or the detector then comes before it on
+  # the link line, as a static link needs.
+  set_property(TARGET ${usage} APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+    "$<$<STREQUAL:$<TARGET_PROPERTY:NAME>,${target}>:${library}>")
 endfunction()
 
 # The sources of the sets in <sets> (and the detector's, where one of them
