@@ -95,6 +95,9 @@ typedef struct keypad_group {
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
   int32_t hysteresis;        /* h, in the filter's units */
   int32_t peak;              /* the largest amplitude of this window */
+  uint32_t power;            /* this window's band output squared, summed
+                                (each value / 16 first) */
+  uint32_t input;            /* and the input's (the low group's only) */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
@@ -124,6 +127,13 @@ typedef struct keypad_tone {
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
+  uint8_t counted;           /* windows after its first in band and input */
+  uint32_t band;             /* both groups' output power over those windows */
+  uint32_t input;            /* the input's power over them (0 with bits) */
+  uint32_t outside[2];       /* the least and largest power outside both
+                                groups of the windows before it, where a
+                                steady tone outside them (a dial tone) held
+                                the line; 0 if none */
 } keypad_tone;
 
 /* A key answered lately, and its amplitude in each group, which falls by
@@ -134,6 +144,7 @@ typedef struct keypad_recent {
 } keypad_recent;
 
 #define KEYPAD_RECENT 4u
+#define KEYPAD_BEFORE 4u /* windows before a key whose background is kept */
 
 /* The receiver: one struct, the caller's (448 bytes on a 32-bit target,
  * 398 on AVR). */
@@ -146,6 +157,9 @@ typedef struct keypad_receiver {
                                 key's, Q15 (0: no copy refused) */
   keypad_tone tone;
   keypad_recent recent[KEYPAD_RECENT]; /* the latest first */
+  uint32_t outside[KEYPAD_BEFORE]; /* the last windows' power outside both
+                                groups, where it was over 128 times theirs
+                                (else 0), the latest first */
 } keypad_receiver;
 
 /* The defaults: 8000 samples a second, -45 dBFS, 20 dB.
