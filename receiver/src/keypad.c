@@ -16,7 +16,7 @@ static void start(keypad_receiver *r) {
     for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) p->y[i][0] = p->y[i][1] = 0;
     p->hysteresis = r->floor;
     p->peak = 0;
-    p->power = p->input = 0;
+    p->power = p->input = p->level = 0;
     p->word = 0;
     p->bits = 0;
 
@@ -34,7 +34,8 @@ static void start(keypad_receiver *r) {
     r->tone.peak[g] = r->tone.least[g] = 0;
   }
   r->tone.counted = 0;
-  r->tone.band = r->tone.input = 0;
+  r->tone.power[0] = r->tone.power[1] = r->tone.input = 0;
+  r->tone.spread[0] = r->tone.spread[1] = 0;
   r->tone.outside[0] = r->tone.outside[1] = 0;
   for (i = 0; i < KEYPAD_BEFORE; ++i) r->outside[i] = 0;
   for (i = 0; i < KEYPAD_RECENT; ++i) {
@@ -131,7 +132,7 @@ char keypad_end(keypad_receiver *r) {
     tonetab_bank_restart(&r->group[g].bank);
     r->group[g].word = 0;
     r->group[g].bits = 0;
-    r->group[g].power = r->group[g].input = 0;
+    r->group[g].power = r->group[g].input = r->group[g].level = 0;
   }
   r->tone.key = 0;
   return 0;

@@ -1,7 +1,7 @@
 /* Each group's band-pass (elliptic, second-order sections in Q14, direct
  * form I) and its comparator with hysteresis; and the window's power of
- * the input and of each band's output, before limiting (each value / 16,
- * squared: 64 of them stay within 2^26). */
+ * the input and of each band's output, before limiting (each value
+ * squared / 256: 64 of them stay within 2^26), and each band's |x| summed. */
 #include "internal.h"
 
 /* b0, b1, b2, a1, a2 of each section, a0 = 1 (2^14). The low group's pass
@@ -38,7 +38,7 @@ unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
     g->y[1][0] = v1;
     g->y[2][1] = g->y[2][0];
     g->y[2][0] = v2;
-    g->input += (uint32_t)((x >> 4) * (x >> 4)); /* the input's power: the low group's alone */
+    g->input += (uint32_t)(x * x) >> 8; /* the input's power: the low group's alone */
     x = v2;
   } else {
     const int32_t v0 = SECTION(high[0], x, x1, x2, g->y[0]);
@@ -49,8 +49,9 @@ unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
     g->y[1][0] = v1;
     x = v1;
   }
-  g->power += (uint32_t)((x >> 4) * (x >> 4));
+  g->power += (uint32_t)(x * x) >> 8;
   a = x < 0 ? -x : x;
+  g->level += (uint32_t)a;
   if (a > g->peak) g->peak = a;
 
   if (x > g->hysteresis) g->state = 1u;

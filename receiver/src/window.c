@@ -24,6 +24,9 @@
 #ifndef KEYPAD_SHARE_X8
 #define KEYPAD_SHARE_X8 4u /* the pair's power at least 4/8 of the input's */
 #endif
+#ifndef KEYPAD_FLAT_X256
+#define KEYPAD_FLAT_X256 691u /* the bands' envelopes' flatness summed at most 2.7 */
+#endif
 #ifndef KEYPAD_OUTSIDE
 #define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
 #endif
@@ -144,7 +147,8 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
   unsigned g;
   k->key = key;
   k->counted = 0;
-  k->band = k->input = 0;
+  k->power[0] = k->power[1] = k->input = 0;
+  k->spread[0] = k->spread[1] = 0;
   k->answered = 0;
   k->gap = 0;
   k->windows = 1;
@@ -164,14 +168,17 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
  * too and both were about as strong (not the key's first or last part,
  * whose phase the band-pass's rise and fall bend), its turns. */
 static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2],
-                const int32_t half[2], uint32_t band, uint32_t input) {
+                const int32_t half[2], const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   unsigned g;
   int even = k->gap == 0u;
   /* Each window's powers are within 2^27: 32 of them within 32 bits. */
   if (k->counted < 32u) {
     ++k->counted;
-    k->band += band;
     k->input += input;
+    for (g = 0; g < 2u; ++g) {
+      k->power[g] += power[g];
+      k->spread[g] += (uint64_t)(level[g] >> 4) * (level[g] >> 4);
+    }
   }
   if (k->windows < 255u) ++k->windows;
   for (g = 0; g < 2u; ++g) {
@@ -207,9 +214,18 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
  * tone outside them, which adds only its own tones' power. */
 static int over_background(const keypad_tone *k) {
   uint32_t out;
+  const uint32_t band = k->power[0] + k->power[1];
   if (k->outside[0] == 0u || k->counted == 0u) return 0;
-  out = (k->input > k->band ? k->input - k->band : 0u) / k->counted;
+  out = (k->input > band ? k->input - band : 0u) / k->counted;
   return out <= 2u * (uint64_t)k->outside[0] && 2u * (uint64_t)out >= k->outside[1];
+}
+
+/* A group's N * sum(x^2) / (sum |x|)^2 over the key's windows, Q8: each
+ * window's sum of x^2 is 256 * power, its sum of |x| 16 times the
+ * level's root, N = 64. */
+static uint32_t flatness(const keypad_tone *k, unsigned g) {
+  if (k->spread[g] == 0u) return 0xFFFFu;
+  return (uint32_t)(((uint64_t)k->power[g] << 14) / k->spread[g]);
 }
 
 /* Whether the key has lasted long enough and held its frequencies. */
@@ -221,8 +237,15 @@ static int heard(const keypad_tone *k) {
    * voice or music spreads its power below, between and above the groups.
    * Not with bits (no power), nor for a key over a steady tone outside
    * both groups (a dial tone), whose power the bands do not hold. */
-  if (k->input > 0u && (uint64_t)k->band * 8u < (uint64_t)k->input * KEYPAD_SHARE_X8 && !over_background(k))
+  if (k->input > 0u &&
+      (uint64_t)(k->power[0] + k->power[1]) * 8u < (uint64_t)k->input * KEYPAD_SHARE_X8 && !over_background(k))
     return 0;
+  /* Each band's envelope: a tone's is flat, its power N * sum(x^2) /
+   * (sum |x|)^2 = pi^2 / 8 (1.23) of a window; a voice's or music's two or
+   * more components in a band beat, and noise spreads it (1.27 in a band
+   * at a whole-band SNR of 3 dB). The two bands' together at most
+   * KEYPAD_FLAT_X256 / 256. Not with bits. */
+  if (k->input > 0u && flatness(k, 0) + flatness(k, 1) > KEYPAD_FLAT_X256) return 0;
   /* The twist: the groups' amplitudes within KEYPAD_TWIST_X10 / 10 of each
    * other (a voice's or music's bands seldom are); 0 with bits. */
   if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
@@ -242,7 +265,7 @@ static int heard(const keypad_tone *k) {
   return 1;
 }
 
-static char decide(keypad_receiver *r, uint32_t band, uint32_t input) {
+static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
@@ -268,7 +291,7 @@ static char decide(keypad_receiver *r, uint32_t band, uint32_t input) {
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn, peak, half, band, input);
+    add(k, m, turn, peak, half, power, level, input);
   } else {
     /* A window naming no key is let pass within the tone; one naming
      * another starts that one. */
@@ -286,10 +309,12 @@ static char decide(keypad_receiver *r, uint32_t band, uint32_t input) {
 }
 
 char keypad_window(keypad_receiver *r) {
-  const uint32_t band = r->group[0].power + r->group[1].power, input = r->group[0].input;
-  const char digit = decide(r, band, input);
+  const uint32_t power[2] = {r->group[0].power, r->group[1].power}, level[2] = {r->group[0].level, r->group[1].level};
+  const uint32_t input = r->group[0].input, band = power[0] + power[1];
+  const char digit = decide(r, power, level, input);
   unsigned i;
   r->group[0].power = r->group[1].power = r->group[0].input = 0;
+  r->group[0].level = r->group[1].level = 0;
   /* This window joins the background: its power outside both groups where
    * that is over KEYPAD_OUTSIDE times theirs. */
   for (i = KEYPAD_BEFORE - 1u; i > 0u; --i) r->outside[i] = r->outside[i - 1u];

@@ -95,9 +95,10 @@ typedef struct keypad_group {
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
   int32_t hysteresis;        /* h, in the filter's units */
   int32_t peak;              /* the largest amplitude of this window */
-  uint32_t power;            /* this window's band output squared, summed
-                                (each value / 16 first) */
+  uint32_t power;            /* this window's band output squared / 256,
+                                summed */
   uint32_t input;            /* and the input's (the low group's only) */
+  uint32_t level;            /* this window's band output's |x| summed */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
@@ -127,9 +128,12 @@ typedef struct keypad_tone {
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
-  uint8_t counted;           /* windows after its first in band and input */
-  uint32_t band;             /* both groups' output power over those windows */
+  uint8_t counted;           /* windows after its first in power and input */
+  uint32_t power[2];         /* per group, its output's power over those
+                                windows */
   uint32_t input;            /* the input's power over them (0 with bits) */
+  uint64_t spread[2];        /* per group, each window's sum of |x| / 16,
+                                squared, summed */
   uint32_t outside[2];       /* the least and largest power outside both
                                 groups of the windows before it, where a
                                 steady tone outside them (a dial tone) held
