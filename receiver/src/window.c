@@ -16,7 +16,10 @@
 #define KEYPAD_TAIL 3u /* h: the last window's peak / 4 (12 dB below) */
 #endif
 #ifndef KEYPAD_MEAN
-#define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
+#define KEYPAD_MEAN 44u /* the key's windows' mean M at least 0.69 of the window */
+#endif
+#ifndef KEYPAD_APART_X8
+#define KEYPAD_APART_X8 12u /* the high group's strongest M at least 1.5 times the next */
 #endif
 #ifndef KEYPAD_TWIST_X10
 #define KEYPAD_TWIST_X10 32u /* the groups' amplitudes within 3.2 (10 dB) of each other */
@@ -26,6 +29,15 @@
 #endif
 #ifndef KEYPAD_FLAT_X256
 #define KEYPAD_FLAT_X256 691u /* the bands' envelopes' flatness summed at most 2.7 */
+#endif
+#ifndef KEYPAD_FLAT_LOW_X256
+#define KEYPAD_FLAT_LOW_X256 338u /* and the low band's at most 1.32 */
+#endif
+#ifndef KEYPAD_FLAT_HIGH_X256
+#define KEYPAD_FLAT_HIGH_X256 358u /* and the high band's at most 1.40 */
+#endif
+#ifndef KEYPAD_POWER_TWIST
+#define KEYPAD_POWER_TWIST 10u /* the bands' power within 10 dB of each other */
 #endif
 #ifndef KEYPAD_OUTSIDE
 #define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
@@ -245,7 +257,15 @@ static int heard(const keypad_tone *k) {
    * more components in a band beat, and noise spreads it (1.27 in a band
    * at a whole-band SNR of 3 dB). The two bands' together at most
    * KEYPAD_FLAT_X256 / 256. Not with bits. */
-  if (k->input > 0u && flatness(k, 0) + flatness(k, 1) > KEYPAD_FLAT_X256) return 0;
+  if (k->input > 0u) {
+    const uint32_t low = flatness(k, 0);
+    const uint32_t high = flatness(k, 1);
+    if (low > KEYPAD_FLAT_LOW_X256 || high > KEYPAD_FLAT_HIGH_X256 || low + high > KEYPAD_FLAT_X256) return 0;
+    /* The twist again, by the bands' power: within 10 dB. */
+    if ((uint64_t)k->power[0] > (uint64_t)k->power[1] * KEYPAD_POWER_TWIST ||
+        (uint64_t)k->power[1] > (uint64_t)k->power[0] * KEYPAD_POWER_TWIST)
+      return 0;
+  }
   /* The twist: the groups' amplitudes within KEYPAD_TWIST_X10 / 10 of each
    * other (a voice's or music's bands seldom are); 0 with bits. */
   if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
@@ -287,7 +307,7 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   /* In the high group the tones lie farther apart than the turn tells
    * (+-62 Hz): a tone between two of them, as strong in both tables, would
    * be taken for one of them; it names no key. */
-  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 2u * m[1] >= 3u * second;
+  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 8u * m[1] >= KEYPAD_APART_X8 * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key) {
