@@ -36,6 +36,9 @@
 #ifndef KEYPAD_FLAT_HIGH_X256
 #define KEYPAD_FLAT_HIGH_X256 358u /* and the high band's at most 1.40 */
 #endif
+#ifndef KEYPAD_FLAT_WEAK_X256
+#define KEYPAD_FLAT_WEAK_X256 384u /* or 1.5 where the high band holds under half the low one's power */
+#endif
 #ifndef KEYPAD_POWER_TWIST
 #define KEYPAD_POWER_TWIST 10u /* the bands' power within 10 dB of each other */
 #endif
@@ -260,7 +263,10 @@ static int heard(const keypad_tone *k) {
   if (k->input > 0u) {
     const uint32_t low = flatness(k, 0);
     const uint32_t high = flatness(k, 1);
-    if (low > KEYPAD_FLAT_LOW_X256 || high > KEYPAD_FLAT_HIGH_X256 || low + high > KEYPAD_FLAT_X256) return 0;
+    /* The low tone leaks into the high band (15 dB down at 941 Hz) and
+     * beats with a high tone weaker than it: more room then. */
+    const uint32_t high_most = k->power[1] * 2u < k->power[0] ? KEYPAD_FLAT_WEAK_X256 : KEYPAD_FLAT_HIGH_X256;
+    if (low > KEYPAD_FLAT_LOW_X256 || high > high_most || low + high > KEYPAD_FLAT_X256) return 0;
     /* The twist again, by the bands' power: within 10 dB. */
     if ((uint64_t)k->power[0] > (uint64_t)k->power[1] * KEYPAD_POWER_TWIST ||
         (uint64_t)k->power[1] > (uint64_t)k->power[0] * KEYPAD_POWER_TWIST)
