@@ -28,7 +28,7 @@
 #define KEYPAD_SHARE_X8 4u /* the pair's power at least 4/8 of the input's */
 #endif
 #ifndef KEYPAD_FLAT_X256
-#define KEYPAD_FLAT_X256 691u /* the bands' envelopes' flatness summed at most 2.7 */
+#define KEYPAD_FLAT_X256 685u /* the bands' flatness summed at most 2.68 */
 #endif
 #ifndef KEYPAD_FLAT_LOW_X256
 #define KEYPAD_FLAT_LOW_X256 338u /* and the low band's at most 1.32 */
