@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 void StartRun(bool consoleUtf8) {
   ConsoleUseUtf8(consoleUtf8);

@@ -5,11 +5,11 @@
 #include "Limits.h"
 #include "TableName.h"
 #include "mask/CreateMask.h"
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/CreateFile.h"
 #include "output/Formats.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, char* out, std::size_t size) {
   char buffer[6];

@@ -3,7 +3,7 @@
 // rename that never replaces; another program putting a file at the name
 // between the deletion and the placement; two runs at once in one
 // directory. The host's faults come from the FaultHooks variant
-// (src/output/FaultHooks.h).
+// (src/platform/FaultHooks.h).
 
 #include <gtest/gtest.h>
 

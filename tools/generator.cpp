@@ -19,7 +19,7 @@
 #include "TableName.h"
 #include "output/CreateFile.h"
 #include "output/Formats.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 #include "settings/Defaults.h"
 #include "settings/Numbers.h"
 

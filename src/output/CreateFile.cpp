@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/Formats.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 #include "output/PrintErr.h"
 
 namespace {

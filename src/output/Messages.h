@@ -3,7 +3,7 @@
 // console uses (ConsoleUseUtf8).
 #pragma once
 
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/Encoding.h"
 
 template <std::size_t M>

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output/FaultHooks.h"
-#include "output/Platform.h"
-#include "output/TempName.h"
+#include "platform/FaultHooks.h"
+#include "platform/Platform.h"
+#include "platform/TempName.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "output/Console.h"
+#include "platform/Console.h"
 
 #include <cstring>
 
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output/FaultHooks.h"
-#include "output/Platform.h"
+#include "platform/FaultHooks.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <cstring>
 
 #include "dos/Int21.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 // (after windows.h, which it needs)
 #include <shellapi.h>
 
-#include "output/Platform.h"
-#include "output/TempName.h"
+#include "platform/Platform.h"
+#include "platform/TempName.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sys/vfs.h>
 #endif
 
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 
