@@ -26,7 +26,7 @@ set(TONETAB_PLATFORM_POSIX
   src/platform/PlatformPosixPlace.cpp
   src/platform/PlatformPosixSync.cpp
   src/platform/TempName.cpp)
-set(TONETAB_PLATFORM_WINDOWS src/platform/PlatformWindows.cpp src/platform/TempName.cpp)
+set(TONETAB_PLATFORM_WINDOWS src/platform/PlatformWindows.cpp src/platform/PlatformDosWindows.cpp src/platform/TempName.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES
@@ -64,6 +64,7 @@ list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp src/settings/Numbers.
 list(APPEND TONETAB_DOS_SOURCES
   src/main.cpp
   src/platform/PlatformDos.cpp
+  src/platform/PlatformDosWindows.cpp
   src/dos/Arith.cpp
   src/dos/CLib.cpp
   src/dos/Int21.cpp

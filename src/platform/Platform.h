@@ -111,7 +111,16 @@ std::size_t FilesAtOnce();
 // platform's fixed buffer.
 bool ArgumentsInUtf8(int* argc, char*** argv);
 
-#if !defined(_WIN32) && !defined(TONETAB_MSDOS)
+#if defined(_WIN32) || defined(TONETAB_MSDOS)
+// Shared by PlatformDos.cpp or PlatformWindows.cpp and PlatformDosWindows.cpp.
+namespace doswin {
+// Writes all n bytes to the handle (a short write counts as a failure);
+// answers 0 or the error.
+int WriteAll(int handle, const char* p, std::size_t n);
+// Whether standard output was closed when the run started (PlatformStart).
+extern bool stdoutClosed;
+}  // namespace doswin
+#else
 // Shared by the POSIX files (PlatformPosix*.cpp) alone.
 namespace posix {
 // Writes all n bytes to fd, again after an interruption; false with errno.

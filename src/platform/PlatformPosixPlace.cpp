@@ -11,6 +11,7 @@
 
 #include "platform/FaultHooks.h"
 #include "platform/Platform.h"
+#include "platform/SameBytes.h"
 
 namespace {
 
@@ -92,15 +93,15 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
   const int fd = open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n;
+  const auto readSome = [fd](char* into, std::size_t want) -> long {
+    for (;;) {
+      const ssize_t got = read(fd, into, want);
+      if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
+  };
   char buffer[4096];
-  for (std::size_t at = 0; same && at < n;) {
-    const std::size_t want = n - at < sizeof buffer ? n - at : sizeof buffer;
-    const ssize_t got = read(fd, buffer, want);
-    if (got < 0 && errno == EINTR) continue;
-    same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
-    if (same) at += static_cast<std::size_t>(got);
-  }
+  const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n &&
+                    ReadsAs(readSome, bytes, n, buffer);
   if (same && keep != nullptr) {
     *keep = NewTable{};
     keep->fd = fd;

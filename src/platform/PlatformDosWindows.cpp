@@ -1,0 +1,18 @@
+// What MS-DOS and Windows share: names with a drive and backslashes, and
+// standard output and standard error written through the host's own
+// WriteAll (PlatformDos.cpp, PlatformWindows.cpp).
+#include "platform/Platform.h"
+
+bool StdoutWrite(const char* bytes, std::size_t n) {
+  return !doswin::stdoutClosed && doswin::WriteAll(1, bytes, n) == 0;
+}
+
+void StderrWrite(const char* bytes, std::size_t n) { doswin::WriteAll(2, bytes, n); }
+
+std::size_t DirectoryLength(const char* name) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; name[i] != 0; ++i) {
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
+  }
+  return n;
+}
