@@ -14,6 +14,7 @@ set(TONETAB_CORE_SOURCES
   src/mask/ExactBits.cpp
   src/mask/Extended.cpp
   src/mask/SampleTimes.cpp
+  src/output/Causes.cpp
   src/output/CreateFile.cpp
   src/output/Formats.cpp
   src/output/PeriodDigits.cpp

@@ -375,7 +375,7 @@ int main(int argc, char** argv) {
   if (status == 0 && (args.help || args.version)) return PrintResponseHelp(args.help);
   if (status == 0) status = Check(plan);
   if (status != 0) return status;
-  StartRun(false);
+  StartRun(Program, false, "\n");
   static ResponseReport report;
   Respond(plan, report);
   return WriteOut(plan, report);

@@ -70,6 +70,28 @@ int doswin::WriteAll(int handle, const char* p, std::size_t n) {
   return 0;
 }
 
+// DOS's words for its codes, and for the two conditions it has no code of
+// its own for that the platform answers; any other code by its number.
+const char* ErrorText(int err) {
+  switch (err) {
+    case ENOENT: return "file or path not found";
+    case EMFILE: return "too many open files";
+    case EACCES: return "access denied";
+    case EBADF: return "invalid handle";
+    case ENOMEM: return "insufficient memory";
+    case ENODEV: return "invalid drive";
+    case EXDEV: return "not the same device";
+    case EROFS: return "write-protected disk";
+    case EEXIST: return "file exists";
+    case ENOSPC: return "disk full";
+    default: break;
+  }
+  static char text[] = "DOS error 00000";
+  unsigned code = static_cast<unsigned>(err) & 0xFFFFu;
+  for (int i = 14; i >= 10; --i, code /= 10) text[i] = static_cast<char>('0' + code % 10);
+  return text;
+}
+
 // Standard output counts as closed when its handle is not open.
 void PlatformStart(bool) { doswin::stdoutClosed = !dos::HandleIsOpen(1); }
 
@@ -143,18 +165,28 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
 // directory stands in for a disk, a name that differs only in case can be
 // replaced, so the name is looked up first: anything there answers
 // NameTaken.
-Placed NewTablePlace(NewTable& table, const char* name, bool) {
+Placed NewTablePlace(NewTable& table, const char* name, bool, int* error) {
+  *error = 0;
   if (table.fd >= 0) {
     const int committed = dos::Commit(static_cast<unsigned>(table.fd));
-    const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0 && (committed == 0 || committed == 1);
+    const int closed = dos::Close(static_cast<unsigned>(table.fd));
     table.fd = -1;
-    if (!closed) {
+    if (closed != 0 || (committed != 0 && committed != 1)) {
+      *error = Errno(closed != 0 ? closed : committed);
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
   }
   unsigned attributes = 0;
-  if (dos::GetAttributes(name, &attributes) == 0 || dos::Rename(tempName, name) != 0) return Placed::NameTaken;
+  if (dos::GetAttributes(name, &attributes) == 0) {
+    *error = EEXIST;
+    return Placed::NameTaken;
+  }
+  const int renamed = dos::Rename(tempName, name);
+  if (renamed != 0) {
+    *error = Errno(renamed);
+    return Placed::NameTaken;
+  }
   table.temp = -1;
   return Placed::Yes;
 }

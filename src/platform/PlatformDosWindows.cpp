@@ -1,10 +1,13 @@
 // What MS-DOS and Windows share: names with a drive and backslashes, and
 // standard output and standard error written through the host's own
 // WriteAll (PlatformDos.cpp, PlatformWindows.cpp).
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/Platform.h"
 
-bool StdoutWrite(const char* bytes, std::size_t n) {
-  return !doswin::stdoutClosed && doswin::WriteAll(1, bytes, n) == 0;
+int StdoutWrite(const char* bytes, std::size_t n) {
+  return doswin::stdoutClosed ? EBADF : doswin::WriteAll(1, bytes, n);
 }
 
 void StderrWrite(const char* bytes, std::size_t n) { doswin::WriteAll(2, bytes, n); }

@@ -202,9 +202,14 @@ void PlatformStart(bool) {
 
 void PlatformEnd() {}
 
-bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && posix::WriteAll(1, bytes, n); }
+int StdoutWrite(const char* bytes, std::size_t n) {
+  if (stdoutClosed) return EBADF;
+  return posix::WriteAll(1, bytes, n) ? 0 : errno;
+}
 
 void StderrWrite(const char* bytes, std::size_t n) { posix::WriteAll(2, bytes, n); }
+
+const char* ErrorText(int err) { return std::strerror(err); }
 
 std::size_t DirectoryLength(const char* name) {
   const char* slash = std::strrchr(name, '/');

@@ -44,10 +44,12 @@ int LinkTemp(const char* temp, const char* name) {
 }
 
 // Copies the unnamed table's bytes into a hidden temporary of its own,
-// which from then on is the table (with durable, made stable first).
-Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable) {
+// which from then on is the table (with durable, made stable first); on
+// failure *error says why.
+Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable, int* error) {
   NewTable temp;
-  if (posix::OpenHiddenTemp(temp, name) != 0) return Placed::NameTaken;
+  *error = posix::OpenHiddenTemp(temp, name);
+  if (*error != 0) return Placed::NameTaken;
   char bytes[TableSize];
   std::size_t n = 0;
   for (;;) {
@@ -57,7 +59,9 @@ Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable) {
     n += static_cast<std::size_t>(got);
     if (n == sizeof bytes) break;
   }
-  if (!posix::WriteAll(temp.fd, bytes, n) || (durable && posix::DataSync(temp.fd) != 0)) {
+  *error = posix::WriteAll(temp.fd, bytes, n) ? 0 : errno;
+  if (*error == 0 && durable) *error = posix::DataSync(temp.fd);
+  if (*error != 0) {
     NewTableDiscard(temp);
     return Placed::WriteFailed;
   }
@@ -135,27 +139,29 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
   return posix::WriteAll(table.fd, bytes, n) ? 0 : errno;
 }
 
-Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
+Placed NewTablePlace(NewTable& table, const char* name, bool durable, int* error) {
+  *error = 0;
   if (table.unnamed) {
     const int err = LinkUnnamed(table.fd, name);
     if (err == 0) {
-      const bool closed = close(table.fd) == 0;
+      *error = close(table.fd) == 0 ? 0 : errno;
       table = NewTable{};
-      if (closed) return Placed::Yes;
+      if (*error == 0) return Placed::Yes;
       unlink(name);
       return Placed::WriteFailed;
     }
+    *error = err;
     if (err != ENOENT) return Placed::NameTaken;
     // The unnamed file cannot be given a name here: from now on every table
     // takes the hidden temporary's way, and this one moves there.
     unnamedFiles = false;
-    const Placed moved = MoveToHiddenTemp(table, name, durable);
+    const Placed moved = MoveToHiddenTemp(table, name, durable, error);
     if (moved != Placed::Yes) return moved;
   }
   if (table.fd >= 0) {
-    const bool closed = close(table.fd) == 0;
+    *error = close(table.fd) == 0 ? 0 : errno;
     table.fd = -1;
-    if (!closed) {
+    if (*error != 0) {
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
@@ -168,9 +174,11 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
     posix::DropTemp(table, true);
     return Placed::Yes;
   }
+  *error = err;
   if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS) {
     err = posix::RenameTempNoReplace(table, name);
     if (err == 0) return Placed::Yes;
+    *error = err;
     if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return Placed::Refused;
   }
   if (err == ENOENT) {

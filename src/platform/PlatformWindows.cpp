@@ -94,6 +94,8 @@ void PlatformStart(bool consoleUtf8) {
   }
 }
 
+const char* ErrorText(int err) { return std::strerror(err); }
+
 void PlatformEnd() {
   if (savedOutputCp != 0) SetConsoleOutputCP(savedOutputCp);
   savedOutputCp = 0;
@@ -170,12 +172,14 @@ std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* err
   return n;
 }
 
-Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
+Placed NewTablePlace(NewTable& table, const char* name, bool durable, int* error) {
+  *error = 0;
   if (table.fd >= 0) {
     if (table.temp >= 0) tempFd[table.temp] = -1;
     const bool closed = _close(table.fd) == 0;
     table.fd = -1;
     if (!closed) {
+      *error = errno;
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
@@ -185,9 +189,13 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
     const DWORD err = GetLastError();
     if (err == ERROR_FILE_NOT_FOUND) {
       // The temporary is gone: its bytes with it.
+      *error = ENOENT;
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
+    *error = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ? EEXIST
+             : err == ERROR_ACCESS_DENIED                             ? EACCES
+                                                                      : EIO;
     return Placed::NameTaken;
   }
   DropTemp(table, false);

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "SettingsCheck.h"
 #include "response/Conditions.h"
 
@@ -43,7 +44,8 @@ const char Help[] =
     "  --accept PERCENT[,MS] tones to accept, within +-PERCENT lasting MS (default 1.5,40)\n"
     "  --reject PERCENT[,MS] tones to reject, beyond +-PERCENT or under MS (default 3.5,23)\n"
     "  --help                this text\n"
-    "  --version             the program's version\n";
+    "  --version             the program's version\n"
+    "An option given more than once takes its last value.\n";
 
 }  // namespace
 
@@ -54,5 +56,5 @@ int PrintResponseHelp(bool help) {
   } else {
     std::fputs("tonetab-response " TONETAB_VERSION "\n", stdout);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  return StdoutFinished("tonetab-response");
 }
