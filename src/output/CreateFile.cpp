@@ -288,6 +288,12 @@ bool StartFile(const char* NameFile, const TableStyle& style, char (&fName)[Name
     batchDirKnown = true;
     // A disk that fails here fails the batch's own flush as well.
     if (NamesStableEachBatch(fName)) SyncDirectory(fName);
+    static bool caveatSaid = false;
+    if (!caveatSaid && DurabilityCaveat(fName)) {
+      caveatSaid = true;
+      const char* texts[] = {fName, Msg_DurabilityCaveat};
+      SayLine(texts, 2);
+    }
   }
   return true;
 }

@@ -106,6 +106,14 @@ int SyncDirectory(const char* name);
 // otherwise be committed only with the next batch's tables.
 bool NamesStableEachBatch(const char* name);
 
+// Whether the names made stable in the directory of name (borrowed) may
+// still be lost by a check of the file system at boot that replays its
+// journal otherwise than the kernel does: on ext4 with fast commits, where
+// e2fsck 1.47.0 replays no transaction after the first one that wraps
+// around the journal's end, and the program may not have the names written
+// in place (a checkpoint needs CAP_SYS_ADMIN). Elsewhere false.
+bool DurabilityCaveat(const char* name);
+
 // How many table files the program can hold open at once, at least 1 and
 // at most TablesPerBatch.
 std::size_t FilesAtOnce();

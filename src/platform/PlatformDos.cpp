@@ -219,6 +219,8 @@ int SyncDirectory(const char*) { return 0; }
 // Tables go one by one on DOS, each committed and closed before the next.
 bool NamesStableEachBatch(const char*) { return false; }
 
+bool DurabilityCaveat(const char*) { return false; }
+
 std::size_t FilesAtOnce() { return 1; }
 
 bool ArgumentsInUtf8(int*, char***) { return true; }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
@@ -39,27 +40,98 @@ enum class Stability {
 };
 
 #if defined(__linux__)
-// Whether the ext4 file system on device dev has a journal (without one, a
-// flush writes out only the inode it is asked for).
-bool Ext4HasJournal(dev_t dev) {
-  char path[320];
+// The kernel's name of the block device dev ("loop3", "sda1") into name;
+// false when it has none.
+bool DeviceName(dev_t dev, char (&name)[256]) {
+  char path[64];
   std::snprintf(path, sizeof path, "/sys/dev/block/%u:%u", major(dev), minor(dev));
   char target[256];
   const ssize_t n = readlink(path, target, sizeof target - 1);
   if (n <= 0) return false;
   target[n] = 0;
   const char* slash = std::strrchr(target, '/');
-  std::snprintf(path, sizeof path, "/sys/fs/ext4/%s/journal_task", slash != nullptr ? slash + 1 : target);
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char text[16];
-  const ssize_t got = read(fd, text, sizeof text);
-  close(fd);
-  // "<none>" without a journal, the journal thread's id with one.
-  return got > 0 && text[0] >= '0' && text[0] <= '9';
+  std::snprintf(name, sizeof name, "%s", slash != nullptr ? slash + 1 : target);
+  return true;
 }
 
-Stability StabilityOf(int fd) {
+// Reads the start of the small text file path into text (NUL-terminated);
+// false when it cannot be read.
+bool ReadSmallFile(const char* path, char* text, std::size_t size) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t got = read(fd, text, size - 1);
+  close(fd);
+  if (got <= 0) return false;
+  text[got] = 0;
+  return true;
+}
+
+// Whether the ext4 file system on the device named name has a journal
+// (without one, a flush writes out only the inode it is asked for).
+bool Ext4HasJournal(const char* name) {
+  char path[320], text[16];
+  std::snprintf(path, sizeof path, "/sys/fs/ext4/%s/journal_task", name);
+  // "<none>" without a journal, the journal thread's id with one.
+  return ReadSmallFile(path, text, sizeof text) && text[0] >= '0' && text[0] <= '9';
+}
+
+// How many flushes have gone through the fast-commit path of the ext4 file
+// system on the device named name ("N commits", "N ineligible" of its
+// fc_info); -1 when unknown. The count moves only where the file system
+// uses fast commits.
+long FastCommitFlushes(const char* name) {
+  char path[320], text[256];
+  std::snprintf(path, sizeof path, "/proc/fs/ext4/%s/fc_info", name);
+  if (!ReadSmallFile(path, text, sizeof text)) return -1;
+  long commits = -1, ineligible = -1;
+  if (std::sscanf(text, "fc stats:\n%ld commits\n%ld ineligible", &commits, &ineligible) != 2) return -1;
+  return commits + ineligible;
+}
+
+// Whether the ext4 file system on the device named name, holding the
+// directory dir, uses fast commits: its count of fast-commit flushes moves
+// (after one flush of a new unnamed file there, where it has not yet).
+bool Ext4FastCommits(const char* name, const char* dir) {
+  const long before = FastCommitFlushes(name);
+  if (before != 0) return before > 0;
+  const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool flushed = posix::WriteAll(fd, "", 1) && fsync(fd) == 0;
+  close(fd);
+  return flushed && FastCommitFlushes(name) > 0;
+}
+
+// ext4's request to commit its journal and write everything it holds in
+// place, and its flag to ask only whether it would be done (linux/ext4.h,
+// which not every C library installs).
+constexpr unsigned long Ext4IocCheckpoint = _IOW('f', 43, unsigned);
+constexpr unsigned Ext4CheckpointDryRun = 4;
+
+// What is known of the ext4 file system of the last device asked about.
+struct Ext4Known {
+  dev_t dev = 0;
+  bool journal = false;
+  bool fastCommits = false;
+  bool checkpointRefused = false;  // the checkpoint asked for and refused
+};
+Ext4Known ext4;
+
+// Learns about the ext4 file system of fd (a file or directory on it) and of
+// the directory dir there.
+void LearnExt4(int fd, const char* dir) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (ext4.dev == st.st_dev && ext4.dev != 0)) return;
+  ext4 = Ext4Known{};
+  ext4.dev = st.st_dev;
+  char name[256];
+  if (!DeviceName(st.st_dev, name)) return;
+  ext4.journal = Ext4HasJournal(name);
+  ext4.fastCommits = ext4.journal && Ext4FastCommits(name, dir);
+  unsigned dryRun = Ext4CheckpointDryRun;
+  ext4.checkpointRefused = ext4.fastCommits && ioctl(fd, Ext4IocCheckpoint, &dryRun) != 0;
+}
+
+Stability StabilityOf(int fd, const char* dir) {
   struct statfs fs;
   if (fstatfs(fd, &fs) != 0) return Stability::EachFile;
   switch (static_cast<unsigned long>(fs.f_type)) {
@@ -68,17 +140,9 @@ Stability StabilityOf(int fd) {
       return Stability::Nothing;
     case 0x58465342ul:  // xfs
       return Stability::OneCommit;
-    case 0xef53ul: {  // ext2, ext3, ext4
-      static dev_t knownDev = 0;
-      static bool knownJournal = false;
-      struct stat st;
-      if (fstat(fd, &st) != 0) return Stability::EachFile;
-      if (knownDev != st.st_dev || knownDev == 0) {
-        knownDev = st.st_dev;
-        knownJournal = Ext4HasJournal(st.st_dev);
-      }
-      return knownJournal ? Stability::FullCommit : Stability::EachFile;
-    }
+    case 0xef53ul:  // ext2, ext3, ext4
+      LearnExt4(fd, dir);
+      return ext4.journal ? Stability::FullCommit : Stability::EachFile;
     default:
       return Stability::EachFile;
   }
@@ -125,7 +189,9 @@ std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int
   *error = 0;
   if (n == 0) return 0;
 #if defined(__linux__)
-  const Stability how = StabilityOf(tables[0].fd);
+  char dir[NameSize];
+  posix::DirectoryOf(name, dir);
+  const Stability how = StabilityOf(tables[0].fd, dir);
   if (how == Stability::Nothing) return n;
   // Every writeout starts at once; the waits below overlap them.
   for (std::size_t i = 0; i < n; ++i) sync_file_range(tables[i].fd, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -169,7 +235,7 @@ bool NamesStableEachBatch(const char* name) {
   posix::DirectoryOf(name, dir);
   const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
-  const Stability how = StabilityOf(fd);
+  const Stability how = StabilityOf(fd, dir);
   const bool each = how == Stability::EachFile || how == Stability::FullCommit;
   close(fd);
   return each;
@@ -190,12 +256,41 @@ int SyncDirectory(const char* name) {
   // counts, the allocation bitmaps): the whole file system is written out.
   // On ext4 with a journal that alone commits the names in full (a flush of
   // the directory could commit only the directory, with fast_commit).
-  const Stability how = StabilityOf(fd);
+  const Stability how = StabilityOf(fd, dir);
   int err = how == Stability::FullCommit || fsync(fd) == 0 ? 0 : errno;
   if (err == 0 && (how == Stability::EachFile || how == Stability::FullCommit) && syncfs(fd) != 0) err = errno;
+  // Where ext4 uses fast commits, e2fsck (1.47.0) replays no transaction
+  // from the first one that wraps around the end of the journal's area,
+  // while the tables after it are already on the disk: the names are written
+  // in place as well (a checkpoint), so that no replay is needed for them.
+  // Only a privileged caller may ask for one.
+  if (err == 0 && how == Stability::FullCommit && ext4.fastCommits && !ext4.checkpointRefused) {
+    unsigned flags = 0;
+    if (ioctl(fd, Ext4IocCheckpoint, &flags) != 0) {
+      if (errno == EPERM || errno == EACCES || errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL)
+        ext4.checkpointRefused = true;
+      else
+        err = errno;
+    }
+  }
 #else
   const int err = fsync(fd) == 0 ? 0 : errno;
 #endif
   close(fd);
   return err;
+}
+
+bool DurabilityCaveat(const char* name) {
+#if defined(__linux__)
+  char dir[NameSize];
+  posix::DirectoryOf(name, dir);
+  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool caveat = StabilityOf(fd, dir) == Stability::FullCommit && ext4.fastCommits && ext4.checkpointRefused;
+  close(fd);
+  return caveat;
+#else
+  (void)name;
+  return false;
+#endif
 }

@@ -219,6 +219,8 @@ int SyncDirectory(const char*) { return 0; }
 // Windows offers programs no flush of a directory: nothing to do per batch.
 bool NamesStableEachBatch(const char*) { return false; }
 
+bool DurabilityCaveat(const char*) { return false; }
+
 std::size_t FilesAtOnce() { return 1; }
 
 bool ArgumentsInUtf8(int* argc, char*** argv) {

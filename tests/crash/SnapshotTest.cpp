@@ -208,8 +208,11 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
   ASSERT_TRUE(ram.ok()) << ReadFile(log);
   const std::vector<std::string> oldRun = {TONETAB_GENERATOR_EXE, "--beg-freq", "1", "--end-freq",
                                            std::to_string(tables), "--diskret", "0.00011"};
+  // Every new table labelled with its frequency: no two alike (at 0.0001 s
+  // the tables of f and f + 10000 are otherwise the same bytes), so that a
+  // name holding another table's bytes is seen, and named.
   const std::vector<std::string> newRun = {TONETAB_GENERATOR_EXE, "--beg-freq", "1", "--end-freq",
-                                           std::to_string(tables)};
+                                           std::to_string(tables), "--label", "F_@FREQ@:\\n"};
   auto With = [](std::vector<std::string> run, const char* durable) {
     run.insert(run.end(), {"--durable", durable});
     return run;
@@ -222,6 +225,7 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
   fs::remove_all(work / "ram" / "old");
   fs::remove_all(work / "ram" / "new");
   ASSERT_EQ(fresh.byName.size(), tables);
+  ASSERT_EQ(fresh.nameOf.size(), tables) << "two new tables alike";
 
   // The xfs that takes the copies, on the tmpfs.
   const fs::path hostImage = work / "ram" / "host.img", host = work / "host";
