@@ -106,14 +106,7 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
   char buffer[4096];
   const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n &&
                     ReadsAs(readSome, bytes, n, buffer);
-  if (same && keep != nullptr) {
-    *keep = NewTable{};
-    keep->fd = fd;
-    keep->kept = true;
-    return true;
-  }
-  close(fd);
-  return same;
+  return KeepIfSame(same, fd, keep, close);
 }
 
 int NewTableOpen(NewTable& table, const char* name) {

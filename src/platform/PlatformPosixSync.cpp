@@ -17,6 +17,13 @@
 
 namespace {
 
+// Opens the directory of name (its path into dir) for reading; answers the
+// descriptor, or -1 with errno.
+int OpenDirectoryOf(const char* name, char (&dir)[NameSize]) {
+  posix::DirectoryOf(name, dir);
+  return open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // A flush per table; answers how many of the first are stable, *error why
 // the next one is not.
 std::size_t SyncEach(NewTable* tables, std::size_t n, int* error) {
@@ -154,14 +161,14 @@ Stability StabilityOf(int fd, const char* dir) {
 // it; ext4 commits in full when the file system is written out (syncfs).
 int CommitLog(const char* name, Stability how) {
   char dir[NameSize];
-  posix::DirectoryOf(name, dir);
   if (how == Stability::FullCommit) {
-    const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenDirectoryOf(name, dir);
     if (fd < 0) return errno;
     const int err = syncfs(fd) == 0 ? 0 : errno;
     close(fd);
     return err;
   }
+  posix::DirectoryOf(name, dir);
   const int fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   const int err = fsync(fd) == 0 ? 0 : errno;
@@ -232,8 +239,7 @@ std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int
 bool NamesStableEachBatch(const char* name) {
 #if defined(__linux__)
   char dir[NameSize];
-  posix::DirectoryOf(name, dir);
-  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenDirectoryOf(name, dir);
   if (fd < 0) return true;
   const Stability how = StabilityOf(fd, dir);
   const bool each = how == Stability::EachFile || how == Stability::FullCommit;
@@ -247,8 +253,7 @@ bool NamesStableEachBatch(const char* name) {
 
 int SyncDirectory(const char* name) {
   char dir[NameSize];
-  posix::DirectoryOf(name, dir);
-  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenDirectoryOf(name, dir);
   if (fd < 0) return errno;
 #if defined(__linux__)
   // Where the file system does not log its metadata in order, a flush of the
@@ -283,8 +288,7 @@ int SyncDirectory(const char* name) {
 bool DurabilityCaveat(const char* name) {
 #if defined(__linux__)
   char dir[NameSize];
-  posix::DirectoryOf(name, dir);
-  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenDirectoryOf(name, dir);
   if (fd < 0) return false;
   const bool caveat = StabilityOf(fd, dir) == Stability::FullCommit && ext4.fastCommits && ext4.checkpointRefused;
   close(fd);

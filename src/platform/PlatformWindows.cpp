@@ -119,14 +119,7 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
   char buffer[4096];
   const auto read = [fd](char* into, std::size_t want) -> long { return _read(fd, into, static_cast<unsigned>(want)); };
   const bool same = _filelengthi64(fd) == static_cast<__int64>(n) && ReadsAs(read, bytes, n, buffer);
-  if (same && keep != nullptr) {
-    *keep = NewTable{};
-    keep->fd = fd;
-    keep->kept = true;
-    return true;
-  }
-  _close(fd);
-  return same;
+  return KeepIfSame(same, fd, keep, _close);
 }
 
 int NewTableOpen(NewTable& table, const char* name) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/Platform.h"
+
 // Whether reading a file from its start with read gives the n bytes at bytes
 // (borrowed) as its first n bytes. read(buffer, want) reads at most want
 // bytes into buffer (borrowed, Size bytes, the caller's) and answers how
@@ -20,4 +22,20 @@ bool ReadsAs(Read read, const char* bytes, std::size_t n, char (&buffer)[Size]) 
     at += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+// The end of TableIsSame where a kept table stays open: with same and keep
+// (not null), the file fd becomes the kept table *keep, to be made stable
+// with its batch and closed by NewTableDiscard; otherwise fd is closed with
+// close. Answers same.
+template <typename Close>
+bool KeepIfSame(bool same, int fd, NewTable* keep, Close close) {
+  if (same && keep != nullptr) {
+    *keep = NewTable{};
+    keep->fd = fd;
+    keep->kept = true;
+    return true;
+  }
+  close(fd);
+  return same;
 }
