@@ -11,7 +11,9 @@
 // A run over an earlier run with other settings, on ext4 (also with
 // fast_commit), ext4 without a journal, ext2, xfs and btrfs (where the
 // kernel has it): a few states of 4,000 tables by default;
-// TONETAB_CRASH_LARGE=1 takes 30 states of 20,000 tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
+// TONETAB_CRASH_LARGE=1 takes 30 states of 20,000 tables. The new run labels
+// every table with its frequency, so that no two are alike and a name
+// holding another table's bytes is told, with the table it holds. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
 // the states are taken while the file system is written out after the run
 // (sync -f), and what they hold is printed and checked against what that
 // mode may leave: on file systems that log their metadata in order, whole
