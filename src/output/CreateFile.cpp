@@ -103,7 +103,23 @@ bool SyncNames() {
   if (!namesUnsynced) return true;
   namesUnsynced = false;
   const int error = SyncDirectory(unsyncedName);
-  if (error == 0) return true;
+  if (error == 0) {
+    // Once the first names are stable: whether a check at boot may lose
+    // them all the same.
+    static bool caveatAsked = false;
+    if (!caveatAsked && DurabilityCaveat(unsyncedName)) {
+      char dir[NameSize] = ".";
+      const std::size_t dirLen = DirectoryLength(unsyncedName);
+      if (dirLen > 0) {
+        std::memcpy(dir, unsyncedName, dirLen);
+        dir[dirLen] = 0;
+      }
+      const char* texts[] = {Msg_DurabilityCaveat, dir, Msg_DurabilityCaveatEnd};
+      SayLine(texts, 3);
+    }
+    caveatAsked = true;
+    return true;
+  }
   bool readOnly = false;
   DeleteTable(unsyncedName, &readOnly);
   ReportFailure(Err_WriteFile.s(), unsyncedName, error, FailedStep::NameStable);
@@ -288,12 +304,6 @@ bool StartFile(const char* NameFile, const TableStyle& style, char (&fName)[Name
     batchDirKnown = true;
     // A disk that fails here fails the batch's own flush as well.
     if (NamesStableEachBatch(fName)) SyncDirectory(fName);
-    static bool caveatSaid = false;
-    if (!caveatSaid && DurabilityCaveat(fName)) {
-      caveatSaid = true;
-      const char* texts[] = {fName, Msg_DurabilityCaveat};
-      SayLine(texts, 2);
-    }
   }
   return true;
 }

@@ -38,11 +38,12 @@ inline constexpr char Err_NoSafePlacement[] =
     ": not put in place: this file system can neither link a file to a new name nor rename one without "
     "replacing what stands at the name";
 
-// On standard error after "<program>: " and a table's name, once, when a
-// durable run's names there may be lost by a check at boot.
-inline constexpr char Msg_DurabilityCaveat[] =
-    ": durable, but on ext4 with fast commits, where a check at boot (e2fsck 1.47.0) can lose names made stable "
-    "unless the program may write them in place (CAP_SYS_ADMIN); see docs/durability.md";
+// On standard error after "<program>: ", around the tables' directory, once,
+// when a durable run's names there may be lost by a check at boot.
+inline constexpr char Msg_DurabilityCaveat[] = "the tables in ";
+inline constexpr char Msg_DurabilityCaveatEnd[] =
+    " are durable, but on ext4 with fast commits, where a check at boot (e2fsck 1.47.0) can lose names made "
+    "stable unless the program may write them in place (CAP_SYS_ADMIN); see docs/durability.md";
 
 static_assert(Err_OpenFile.ok && Err_WriteFile.ok && Msg_Deleting.ok && Msg_Done.ok,
               "a console text has a character code page 866 lacks");

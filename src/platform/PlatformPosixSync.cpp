@@ -95,9 +95,26 @@ long FastCommitFlushes(const char* name) {
   return commits + ineligible;
 }
 
+// Whether the superblock of the ext4 file system on the device named name
+// gives it fast commits (the compatible feature 0x400): 1 or 0, -1 where the
+// device cannot be read (an unprivileged caller).
+int SuperblockFastCommits(const char* name) {
+  char path[300];
+  std::snprintf(path, sizeof path, "/dev/%s", name);
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  unsigned char compat[4];
+  const ssize_t got = pread(fd, compat, sizeof compat, 1024 + 0x5C);
+  close(fd);
+  if (got != static_cast<ssize_t>(sizeof compat)) return -1;
+  return (compat[1] & 0x04) != 0 ? 1 : 0;
+}
+
 // Whether the ext4 file system on the device named name, holding the
 // directory dir, uses fast commits: its count of fast-commit flushes moves
-// (after one flush of a new unnamed file there, where it has not yet).
+// (after one flush of a new unnamed file there, where it has not yet; that
+// flush writes the journal, so it is made only once the file system has
+// taken a batch).
 bool Ext4FastCommits(const char* name, const char* dir) {
   const long before = FastCommitFlushes(name);
   if (before != 0) return before > 0;
@@ -117,28 +134,36 @@ constexpr unsigned Ext4CheckpointDryRun = 4;
 // What is known of the ext4 file system of the last device asked about.
 struct Ext4Known {
   dev_t dev = 0;
+  char name[256] = "";
   bool journal = false;
-  bool fastCommits = false;
-  bool checkpointRefused = false;  // the checkpoint asked for and refused
+  int fastCommits = 0;             // 1 or 0, -1 not known yet (FastCommits)
+  bool checkpointRefused = false;  // the program may not ask for a checkpoint
 };
 Ext4Known ext4;
 
-// Learns about the ext4 file system of fd (a file or directory on it) and of
-// the directory dir there.
-void LearnExt4(int fd, const char* dir) {
+// Learns about the ext4 file system of fd (a file or directory on it),
+// reading only.
+void LearnExt4(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || (ext4.dev == st.st_dev && ext4.dev != 0)) return;
   ext4 = Ext4Known{};
   ext4.dev = st.st_dev;
-  char name[256];
-  if (!DeviceName(st.st_dev, name)) return;
-  ext4.journal = Ext4HasJournal(name);
-  ext4.fastCommits = ext4.journal && Ext4FastCommits(name, dir);
+  if (!DeviceName(st.st_dev, ext4.name)) return;
+  ext4.journal = Ext4HasJournal(ext4.name);
+  ext4.fastCommits = ext4.journal ? SuperblockFastCommits(ext4.name) : 0;
   unsigned dryRun = Ext4CheckpointDryRun;
-  ext4.checkpointRefused = ext4.fastCommits && ioctl(fd, Ext4IocCheckpoint, &dryRun) != 0;
+  ext4.checkpointRefused = ext4.fastCommits != 0 && ioctl(fd, Ext4IocCheckpoint, &dryRun) != 0;
 }
 
-Stability StabilityOf(int fd, const char* dir) {
+// Whether the ext4 file system just learnt about (LearnExt4), holding the
+// directory dir, uses fast commits; found out by a flush where its device
+// could not be read.
+bool FastCommits(const char* dir) {
+  if (ext4.fastCommits < 0) ext4.fastCommits = Ext4FastCommits(ext4.name, dir) ? 1 : 0;
+  return ext4.fastCommits == 1;
+}
+
+Stability StabilityOf(int fd) {
   struct statfs fs;
   if (fstatfs(fd, &fs) != 0) return Stability::EachFile;
   switch (static_cast<unsigned long>(fs.f_type)) {
@@ -148,7 +173,7 @@ Stability StabilityOf(int fd, const char* dir) {
     case 0x58465342ul:  // xfs
       return Stability::OneCommit;
     case 0xef53ul:  // ext2, ext3, ext4
-      LearnExt4(fd, dir);
+      LearnExt4(fd);
       return ext4.journal ? Stability::FullCommit : Stability::EachFile;
     default:
       return Stability::EachFile;
@@ -196,9 +221,7 @@ std::size_t NewTablesSync(const char* name, NewTable* tables, std::size_t n, int
   *error = 0;
   if (n == 0) return 0;
 #if defined(__linux__)
-  char dir[NameSize];
-  posix::DirectoryOf(name, dir);
-  const Stability how = StabilityOf(tables[0].fd, dir);
+  const Stability how = StabilityOf(tables[0].fd);
   if (how == Stability::Nothing) return n;
   // Every writeout starts at once; the waits below overlap them.
   for (std::size_t i = 0; i < n; ++i) sync_file_range(tables[i].fd, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -241,7 +264,7 @@ bool NamesStableEachBatch(const char* name) {
   char dir[NameSize];
   const int fd = OpenDirectoryOf(name, dir);
   if (fd < 0) return true;
-  const Stability how = StabilityOf(fd, dir);
+  const Stability how = StabilityOf(fd);
   const bool each = how == Stability::EachFile || how == Stability::FullCommit;
   close(fd);
   return each;
@@ -261,7 +284,7 @@ int SyncDirectory(const char* name) {
   // counts, the allocation bitmaps): the whole file system is written out.
   // On ext4 with a journal that alone commits the names in full (a flush of
   // the directory could commit only the directory, with fast_commit).
-  const Stability how = StabilityOf(fd, dir);
+  const Stability how = StabilityOf(fd);
   int err = how == Stability::FullCommit || fsync(fd) == 0 ? 0 : errno;
   if (err == 0 && (how == Stability::EachFile || how == Stability::FullCommit) && syncfs(fd) != 0) err = errno;
   // Where ext4 uses fast commits, e2fsck (1.47.0) replays no transaction
@@ -269,7 +292,7 @@ int SyncDirectory(const char* name) {
   // while the tables after it are already on the disk: the names are written
   // in place as well (a checkpoint), so that no replay is needed for them.
   // Only a privileged caller may ask for one.
-  if (err == 0 && how == Stability::FullCommit && ext4.fastCommits && !ext4.checkpointRefused) {
+  if (err == 0 && how == Stability::FullCommit && ext4.fastCommits == 1 && !ext4.checkpointRefused) {
     unsigned flags = 0;
     if (ioctl(fd, Ext4IocCheckpoint, &flags) != 0) {
       if (errno == EPERM || errno == EACCES || errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL)
@@ -290,7 +313,7 @@ bool DurabilityCaveat(const char* name) {
   char dir[NameSize];
   const int fd = OpenDirectoryOf(name, dir);
   if (fd < 0) return false;
-  const bool caveat = StabilityOf(fd, dir) == Stability::FullCommit && ext4.fastCommits && ext4.checkpointRefused;
+  const bool caveat = StabilityOf(fd) == Stability::FullCommit && FastCommits(dir) && ext4.checkpointRefused;
   close(fd);
   return caveat;
 #else

@@ -253,9 +253,9 @@ TEST(Durability, FastCommitsSaidWhereNamesCannotBeWrittenInPlace) {
       RunTool(run, TONETAB_GENERATOR_EXE, "setpriv --reuid=65534 --regid=65534 --clear-groups", "", args);
   EXPECT_EQ(asUser.status, 0);
   EXPECT_EQ(asUser.errors,
-            "tonetab-generate: 1480.asm: durable, but on ext4 with fast commits, where a check at boot (e2fsck 1.47.0) "
-            "can lose names made stable unless the program may write them in place (CAP_SYS_ADMIN); see "
-            "docs/durability.md\r\n");
+            "tonetab-generate: the tables in . are durable, but on ext4 with fast commits, where a check at boot "
+            "(e2fsck 1.47.0) can lose names made stable unless the program may write them in place (CAP_SYS_ADMIN); "
+            "see docs/durability.md\r\n");
   // Without fast commits nothing is said.
   TempDir plain;
   Mounts plainMount;
