@@ -11,8 +11,12 @@
 #include "mask/CreateMask.h"
 #include "response/Detection.h"
 #include "response/ResponseSweep.h"
+#include "response/Threshold.h"
 
 namespace {
+
+// The detection's working storage (4 MB), for every test here.
+DetectionWork detectionWork;
 
 constexpr int Tables = 71;
 constexpr long Inputs = 2000;
@@ -90,7 +94,7 @@ void BM_DetectionSweep(benchmark::State& state) {
   for (auto _ : state) {
     NoiseSource n;
     SeedNoise(n, 1);
-    SimulateDetection(setup, n, detected, notNearest);
+    SimulateDetection(setup, n, detected, notNearest, detectionWork);
     benchmark::DoNotOptimize(detected);
   }
   state.counters["per_decision"] = benchmark::Counter(static_cast<double>(state.iterations()) * Tables * 31 * 10000,

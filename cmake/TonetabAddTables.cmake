@@ -1,54 +1,50 @@
 # tonetab_add_tables(<name> [BEG_FREQ n] [END_FREQ n] [STEP n] [DISKRET text]
 #                    [LABEL text] [CONSOLE_ENCODING cp866|utf-8]
 #                    [FORMAT db|gas|c|bin] [OUTPUT_DIR dir] [RESPONSE] [DURABLE ON|OFF]
-#                    [C_ATTRIBUTES text] [C_INCLUDE header] [SECTION name] [ALIGN n] [GLOBAL])
+#                    [C_ATTRIBUTES text] [C_INCLUDE header] [SECTION name] [ALIGN n] [GLOBAL]
+#                    [PROGRAM_MEMORY ON|OFF])
 #
-# Adds <name>, a library target to link (target_link_libraries(firmware
-# PRIVATE <name>)) that has the set's tables written first: one file per
-# frequency N of the sweep, N.asm (db), N.s (gas), N.h and N.c (c) or N.bin
-# (bin), and the set's index (index.h, and index.c or index.s), in
-# OUTPUT_DIR (default ${CMAKE_CURRENT_BINARY_DIR}/tonetab/<name>). In LABEL,
-# @FREQ@ stands for each table's frequency.
+#   <name>            the set: an interface library to link
+#                     (target_link_libraries(firmware PRIVATE <name>))
+#   BEG_FREQ ..       the sweep's settings (the tool's defaults, the console
+#     CONSOLE_ENCODING  UTF-8); in LABEL, @FREQ@ stands for each frequency
+#   FORMAT            db (N.asm), gas (N.s), c (N.h and N.c) or bin (N.bin),
+#                     and the set's index: index.h, and index.c or index.s
+#   OUTPUT_DIR        default ${CMAKE_CURRENT_BINARY_DIR}/tonetab/<name>
+#   RESPONSE          the response of the tables beside them (TonetabResponse.cmake)
+#   DURABLE           every table on stable storage before the build goes on (OFF)
+#   C_ATTRIBUTES, C_INCLUDE  c: after every table's declarator (PROGMEM), and a
+#                     header every table header includes first (avr/pgmspace.h)
+#   SECTION, ALIGN    c and gas: where every table goes
+#   GLOBAL            gas: the tables' symbols global
+#   PROGRAM_MEMORY    c: the tables in AVR program memory (C_ATTRIBUTES PROGMEM,
+#                     C_INCLUDE avr/pgmspace.h unless given) and the detector
+#                     of the targets that get the set reading them there
 #
 # The parent of OUTPUT_DIR is an include directory of the set (for #include
 # and for GNU as's .include and .incbin), so that sources name a table with
 # its set: #include "<name>/1000.h", .incbin "<name>/1500.bin". A target that
 # gets exactly one set (directly or through any chain of libraries) may also
-# name its tables bare ("1000.h"); a target that gets two or more sets reaches
-# them only by the qualified paths, so that no name resolves to the first.
+# name its tables bare ("1000.h").
 #
-# FORMAT c: <name> is a static library of the tables' definitions (N.c) and
-# of the index (index.c), compiled with the project's own C compiler and
-# flags; each table is defined once, and its header N.h can be included from
-# any number of sources. C_ATTRIBUTES (such as PROGMEM), C_INCLUDE (a header
-# every table header includes first, such as avr/pgmspace.h), SECTION and
-# ALIGN go onto every table's declaration and definition. FORMAT gas: SECTION
-# and ALIGN place each table, GLOBAL makes its symbol global, and index.s is
-# compiled into <name> where the project has ASM enabled. The index's names
-# start with the set's name (characters other than letters, digits and _ as
-# _): <name>_tables, <name>_freqs, <name>_COUNT ...
+# The set's sources (N.c and index.c; index.s where the project has ASM),
+# and the detector's where the project has C, are compiled in every
+# executable or shared library that gets the set, with that target's own
+# flags (TonetabDependencies.cmake). The index's names start with the set's
+# name (characters other than letters, digits and _ as _): <name>_tables,
+# <name>_freqs, <name>_COUNT ... Target properties: TONETAB_FILES (the
+# tables), TONETAB_SOURCES (the sources compiled), TONETAB_INDEX_FILES.
 #
-# The target property TONETAB_FILES lists the tables' paths,
-# TONETAB_INDEX_FILES the index's. With RESPONSE, the response of the set's
-# tables to the tones around them (tonetab-response) goes beside them as
-# response.csv and response.svg (TonetabResponse.cmake). DURABLE ON has
-# every table on stable storage before the build goes on (default OFF: the
-# build remakes its outputs anyway).
-#
-# The settings are checked when configuring, with the rules of the tool's own
-# settings. One generator serves every set of a build: one given as
-# TONETAB_GENERATOR, an installed one (find_package(tonetab)), a
-# tonetab-generate of this version found on the PATH (TONETAB_FIND_GENERATOR),
-# or else one built from this source tree for the build host
-# (TonetabHostBuild.cmake).
+# Every setting is checked while configuring by the generator that writes
+# the tables (its --list), whichever route brought tonetab in, and a refusal
+# names the call and gives the generator's own words. One generator serves
+# every set of a build: one given as TONETAB_GENERATOR, an installed one
+# (find_package(tonetab)), a tonetab-generate of this version found on the
+# PATH (TONETAB_FIND_GENERATOR), or else one built from this source tree
+# for the build host while configuring (TonetabHostBuild.cmake).
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/TonetabResponse.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TonetabDependencies.cmake)
-if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/TonetabSettings.cmake")
-  # In a source tree the settings are checked by CMake itself; an installed
-  # package has them checked by its installed generator.
-  include(${CMAKE_CURRENT_LIST_DIR}/TonetabSettings.cmake)
-endif()
 if(PROJECT_NAME STREQUAL "tonetab" AND PROJECT_VERSION)
   set_property(GLOBAL PROPERTY _TONETAB_VERSION "${PROJECT_VERSION}")
 endif()
@@ -94,304 +90,279 @@ function(_tonetab_found_generator out)
   endif()
 endfunction()
 
-# A program the sets run, <own> (tonetab-generate or tonetab-response), and
-# a target that makes it (or ""): the one the cache variable <override>
-# names, the imported <imported> of an installed package, this source
-# tree's own target where it builds for this host, a generator found on the
-# PATH, or else the one built for the build host, whose target is
-# <host_target>.
-function(_tonetab_program own override imported host_target program_out target_out)
-  set(found "")
-  if(own STREQUAL "tonetab-generate")
-    _tonetab_found_generator(found)
-  endif()
-  if(NOT "${${override}}" STREQUAL "")
-    set(${program_out} "${${override}}" PARENT_SCOPE)
-    set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET ${imported})
-    set(${program_out} "$<TARGET_FILE:${imported}>" PARENT_SCOPE)
-    set(${target_out} "" PARENT_SCOPE)
-  elseif(TARGET ${own} AND NOT CMAKE_CROSSCOMPILING)
-    set(${program_out} "$<TARGET_FILE:${own}>" PARENT_SCOPE)
-    set(${target_out} ${own} PARENT_SCOPE)
-  elseif(NOT found STREQUAL "")
-    set(${program_out} "${found}" PARENT_SCOPE)
-    set(${target_out} "" PARENT_SCOPE)
+# The response program and a target that makes it (or ""): the one the
+# cache variable TONETAB_RESPONSE names, the installed tonetab::response,
+# this source tree's own where it builds for this host, or else the one the
+# build makes for the build host (target tonetab_host_response).
+function(_tonetab_response_program program_out target_out)
+  set(${target_out} "" PARENT_SCOPE)
+  if(NOT "${TONETAB_RESPONSE}" STREQUAL "")
+    set(${program_out} "${TONETAB_RESPONSE}" PARENT_SCOPE)
+  elseif(TARGET tonetab::response)
+    set(${program_out} "$<TARGET_FILE:tonetab::response>" PARENT_SCOPE)
+  elseif(TARGET tonetab-response AND NOT CMAKE_CROSSCOMPILING)
+    set(${program_out} "$<TARGET_FILE:tonetab-response>" PARENT_SCOPE)
+    set(${target_out} tonetab-response PARENT_SCOPE)
   else()
     include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabHostBuild.cmake")
-    _tonetab_host_generator(generator response)
-    if(own STREQUAL "tonetab-generate")
-      set(${program_out} "${generator}" PARENT_SCOPE)
+    _tonetab_host_response(program)
+    set(${program_out} "${program}" PARENT_SCOPE)
+    set(${target_out} tonetab_host_response PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The one generator of the build, found or built once, while configuring
+# (every set's settings are checked by it): the one TONETAB_GENERATOR names,
+# the installed tonetab::generate, a tonetab-generate of this version on the
+# PATH, or else one built now from this source tree for the build host.
+function(_tonetab_generator out)
+  get_property(program GLOBAL PROPERTY _TONETAB_GENERATOR_PROGRAM)
+  if("${program}" STREQUAL "")
+    if(NOT "${TONETAB_GENERATOR}" STREQUAL "")
+      set(program "${TONETAB_GENERATOR}")
+    elseif(TARGET tonetab::generate)
+      get_target_property(program tonetab::generate IMPORTED_LOCATION)
     else()
-      set(${program_out} "${response}" PARENT_SCOPE)
+      _tonetab_found_generator(program)
     endif()
-    set(${target_out} ${host_target} PARENT_SCOPE)
+    if("${program}" STREQUAL "")
+      include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabHostBuild.cmake")
+      _tonetab_host_generator_now(program)
+    endif()
+    set_property(GLOBAL PROPERTY _TONETAB_GENERATOR_PROGRAM "${program}")
   endif()
+  set(${out} "${program}" PARENT_SCOPE)
 endfunction()
 
-# The placement keywords, checked as the generator checks them; appends the
-# generator's arguments to <args_var>.
-function(_tonetab_placement context format args_var)
-  set(args ${${args_var}})
-  if(DEFINED T_C_ATTRIBUTES OR DEFINED T_C_INCLUDE)
-    if(NOT format STREQUAL "c")
-      message(FATAL_ERROR "${context}: C_ATTRIBUTES and C_INCLUDE are for FORMAT c, not ${format}")
-    endif()
-  endif()
-  if(T_GLOBAL AND NOT format STREQUAL "gas")
-    message(FATAL_ERROR "${context}: GLOBAL is for FORMAT gas, not ${format}")
-  endif()
-  if((DEFINED T_SECTION OR DEFINED T_ALIGN) AND NOT format MATCHES "^(c|gas)$")
-    message(FATAL_ERROR "${context}: SECTION and ALIGN are for FORMAT c and gas, not ${format}")
-  endif()
-  if(DEFINED T_C_ATTRIBUTES)
-    set(v "${T_C_ATTRIBUTES}")
-    if(v MATCHES "[;{}#\n\r]" OR v MATCHES "/\\*" OR v MATCHES "//" OR NOT v MATCHES "^[ -~]+$")
-      message(FATAL_ERROR "${context}: C_ATTRIBUTES = \"${v}\" is refused: the attributes go verbatim after each "
-        "table's declarator, so they must be printable ASCII without line ends, ;, {, }, #, /* or //")
-    endif()
-    list(APPEND args --c-attributes "${v}")
-  endif()
-  if(DEFINED T_C_INCLUDE)
-    if(NOT T_C_INCLUDE MATCHES "^(<[A-Za-z0-9_./-]+>|\"[A-Za-z0-9_./-]+\"|[A-Za-z0-9_./-]+)$")
-      message(FATAL_ERROR "${context}: C_INCLUDE = \"${T_C_INCLUDE}\" is refused: a header's path of letters, "
-        "digits and _-./ is needed, bare or in <> or \"\", such as avr/pgmspace.h")
-    endif()
-    list(APPEND args --c-include "${T_C_INCLUDE}")
-  endif()
-  if(DEFINED T_SECTION)
-    string(LENGTH "${T_SECTION}" n)
-    if(NOT T_SECTION MATCHES "^[A-Za-z0-9_.$]+$" OR n GREATER 64)
-      message(FATAL_ERROR "${context}: SECTION = \"${T_SECTION}\" is refused: a section name of at most 64 "
-        "letters, digits and _.$ is needed, such as .rodata.tones")
-    endif()
-    list(APPEND args --section "${T_SECTION}")
-  endif()
-  if(DEFINED T_ALIGN)
-    set(ok FALSE)
-    if(T_ALIGN MATCHES "^[1-9][0-9]?[0-9]?[0-9]?$")
-      foreach(p 1 2 4 8 16 32 64 128 256 512 1024 2048 4096)
-        if(T_ALIGN EQUAL p)
-          set(ok TRUE)
-        endif()
-      endforeach()
-    endif()
-    if(NOT ok)
-      message(FATAL_ERROR "${context}: ALIGN = \"${T_ALIGN}\" is refused: the alignment must be a power of two "
-        "from 1 to 4096")
-    endif()
-    list(APPEND args --align "${T_ALIGN}")
-  endif()
-  if(T_GLOBAL)
-    list(APPEND args --global on)
-  endif()
-  set(${args_var} "${args}" PARENT_SCOPE)
-endfunction()
+# The keywords, in the calling function's scope (wherever it is called
+# from): flags, then those with one value (settings first), and the
+# generator's option of each keyword that passes a value on.
+macro(_tonetab_keywords)
+  set(_TONETAB_FLAGS RESPONSE GLOBAL)
+  set(_TONETAB_SETTINGS BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
+  set(_TONETAB_VALUES ${_TONETAB_SETTINGS} FORMAT OUTPUT_DIR DURABLE PROGRAM_MEMORY
+    C_ATTRIBUTES C_INCLUDE SECTION ALIGN)
+  set(_TONETAB_OPTION_FORMAT --format)
+  set(_TONETAB_OPTION_C_ATTRIBUTES --c-attributes)
+  set(_TONETAB_OPTION_C_INCLUDE --c-include)
+  set(_TONETAB_OPTION_SECTION --section)
+  set(_TONETAB_OPTION_ALIGN --align)
+endmacro()
 
-function(tonetab_add_tables name)
-  set(settings BEG_FREQ END_FREQ STEP DISKRET LABEL CONSOLE_ENCODING)
-  set(placement C_ATTRIBUTES C_INCLUDE SECTION ALIGN)
-  cmake_parse_arguments(PARSE_ARGV 1 T "RESPONSE;GLOBAL" "${settings};${placement};FORMAT;OUTPUT_DIR;DURABLE" "")
-  set(context "tonetab_add_tables(${name})")
+# Parse: what CMake alone knows of a call (T_* of the caller): unknown or
+# empty keywords, a name that cannot be a target or is taken, DURABLE and
+# PROGRAM_MEMORY as booleans. Sets, in the caller, _tt_<KEYWORD> for every
+# value keyword with its default where not given, _tt_out (OUTPUT_DIR made
+# absolute) and _tt_index (the index's prefix); _tt_refused on a refusal.
+function(_tonetab_parse name context)
+  set(refuse "")
   if(T_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "${context}: unknown arguments: ${T_UNPARSED_ARGUMENTS}")
-  endif()
-  if(T_KEYWORDS_MISSING_VALUES)
-    message(FATAL_ERROR "${context}: ${T_KEYWORDS_MISSING_VALUES} given without a value")
-  endif()
-  if(NOT name MATCHES "^[A-Za-z0-9_.+-]+$")
-    message(FATAL_ERROR "${context}: \"${name}\" cannot name a set: a target name of letters, digits and _.+- is needed")
-  endif()
-  if(TARGET ${name} OR TARGET ${name}_tables OR name MATCHES "^(tonetab|tonetab_core|tonetab-generate|tonetab_host_generator|tonetab-response|tonetab_response|tonetab_host_response|tonetab_detector)$")
-    message(FATAL_ERROR "${context}: the name \"${name}\" is taken (by another set or target)")
+    set(refuse "unknown arguments: ${T_UNPARSED_ARGUMENTS}")
+  elseif(T_KEYWORDS_MISSING_VALUES)
+    set(refuse "${T_KEYWORDS_MISSING_VALUES} given without a value")
+  elseif(NOT name MATCHES "^[A-Za-z0-9_.+-]+$")
+    set(refuse "\"${name}\" cannot name a set: a target name of letters, digits and _.+- is needed")
+  elseif(TARGET ${name} OR TARGET ${name}_tables OR name MATCHES "^(tonetab|tonetab_core|tonetab-generate|tonetab-response|tonetab_response|tonetab_host_response|tonetab_detector|tonetab_detector_usage)$")
+    set(refuse "the name \"${name}\" is taken (by another set or target)")
   endif()
   include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabDefaults.cmake")
-  foreach(setting IN LISTS settings)
-    if(DEFINED T_${setting})
-      set(_tt_${setting} "${T_${setting}}")
+  set(TONETAB_DEFAULT_CONSOLE_ENCODING utf-8)  # a build log is UTF-8
+  set(TONETAB_DEFAULT_FORMAT db)
+  set(TONETAB_DEFAULT_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/tonetab/${name}")
+  set(TONETAB_DEFAULT_DURABLE OFF)
+  set(TONETAB_DEFAULT_PROGRAM_MEMORY OFF)
+  if(T_PROGRAM_MEMORY)
+    # AVR program memory: the tables PROGMEM, and the detector reading them so.
+    set(TONETAB_DEFAULT_C_ATTRIBUTES PROGMEM)
+    set(TONETAB_DEFAULT_C_INCLUDE avr/pgmspace.h)
+  endif()
+  foreach(keyword IN LISTS _TONETAB_VALUES)
+    if(DEFINED T_${keyword})
+      set(_tt_${keyword} "${T_${keyword}}" PARENT_SCOPE)
     else()
-      set(_tt_${setting} "${TONETAB_DEFAULT_${setting}}")
+      set(_tt_${keyword} "${TONETAB_DEFAULT_${keyword}}" PARENT_SCOPE)
     endif()
   endforeach()
-  if(NOT DEFINED T_CONSOLE_ENCODING)
-    # A build log is UTF-8.
-    set(_tt_CONSOLE_ENCODING utf-8)
+  foreach(keyword DURABLE PROGRAM_MEMORY)
+    if(DEFINED T_${keyword} AND NOT T_${keyword} MATCHES "^(ON|OFF|on|off|TRUE|FALSE|YES|NO|1|0)$")
+      set(refuse "${keyword} = \"${T_${keyword}}\" is refused: it is ON or OFF")
+    endif()
+  endforeach()
+  if(T_PROGRAM_MEMORY AND NOT "${T_FORMAT}" STREQUAL "c")
+    set(refuse "PROGRAM_MEMORY is for FORMAT c")
   endif()
-  set(_tt_START_PATH "")
-  if(NOT DEFINED T_FORMAT)
-    set(T_FORMAT db)
+  get_filename_component(out "${TONETAB_DEFAULT_OUTPUT_DIR}" ABSOLUTE)
+  if(DEFINED T_OUTPUT_DIR)
+    get_filename_component(out "${T_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
-  if(NOT T_FORMAT MATCHES "^(db|gas|c|bin)$")
-    message(FATAL_ERROR "${context}: FORMAT = \"${T_FORMAT}\" is refused: the format must be db, gas, c or bin")
-  endif()
-  if(NOT DEFINED T_OUTPUT_DIR)
-    set(T_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}/tonetab/${name}")
-  endif()
-  if(NOT DEFINED T_DURABLE)
-    set(T_DURABLE OFF)
-  endif()
-  if(NOT T_DURABLE MATCHES "^(ON|OFF|on|off|TRUE|FALSE|YES|NO|1|0)$")
-    message(FATAL_ERROR "${context}: DURABLE = \"${T_DURABLE}\" is refused: durability is ON or OFF")
-  endif()
-  get_filename_component(out "${T_OUTPUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-  get_filename_component(parent "${out}" DIRECTORY)
-  get_filename_component(qualifier "${out}" NAME)
+  set(_tt_out "${out}" PARENT_SCOPE)
   # The index's prefix: the name as a C identifier.
   string(REGEX REPLACE "[^A-Za-z0-9_]" "_" index "${name}")
   if(index MATCHES "^[0-9]")
     set(index "_${index}")
   endif()
-  get_property(index_owner GLOBAL PROPERTY _TONETAB_INDEX_${index})
-  if(index_owner)
-    message(FATAL_ERROR "${context}: the index of this set would be named ${index}, as the set ${index_owner}'s is")
+  set(_tt_index "${index}" PARENT_SCOPE)
+  if(NOT refuse STREQUAL "")
+    message(SEND_ERROR "${context}: ${refuse}")
+    set(_tt_refused TRUE PARENT_SCOPE)
   endif()
+endfunction()
 
-  # The same checks as the tool's own build, naming this call.
-  set(work "${CMAKE_CURRENT_BINARY_DIR}/tonetab-${name}")
-  set(checked_by_cmake FALSE)
-  if(COMMAND tonetab_settings_header)
-    tonetab_settings_header("${context}" "" "${work}/checked_settings.h")
-    set(checked_by_cmake TRUE)
-  endif()
-  if(NOT _tt_BEG_FREQ MATCHES "^[0-9]+$" OR NOT _tt_END_FREQ MATCHES "^[0-9]+$" OR NOT _tt_STEP MATCHES "^[0-9]+$"
-     OR _tt_STEP EQUAL 0)
-    message(FATAL_ERROR "${context}: BEG_FREQ, END_FREQ and STEP must be whole numbers (STEP at least 1): "
-      "\"${_tt_BEG_FREQ}\", \"${_tt_END_FREQ}\", \"${_tt_STEP}\"")
-  endif()
-  math(EXPR first "${_tt_BEG_FREQ}")
-  math(EXPR last "${_tt_END_FREQ}")
-  math(EXPR step "${_tt_STEP}")
-  if(first GREATER last)
-    message(FATAL_ERROR "${context}: END_FREQ = \"${_tt_END_FREQ}\" is below BEG_FREQ = \"${_tt_BEG_FREQ}\": "
-      "the set would hold no table")
-  endif()
-  if(T_FORMAT MATCHES "^(c|gas)$" AND (T_FORMAT STREQUAL "c" OR DEFINED T_SECTION OR DEFINED T_ALIGN OR T_GLOBAL))
-    string(REPLACE "@FREQ@" "${last}" sample "${_tt_LABEL}")
-    if(NOT sample MATCHES "^[A-Za-z_][A-Za-z0-9_]*:(\\\\n)?$")
-      message(FATAL_ERROR "${context}: LABEL = \"${_tt_LABEL}\" is refused: a C header takes a label of the form "
-        "NAME: (a C identifier and a colon), whose NAME is the array's name, such as TONE_@FREQ@:")
+# Check: the generator's arguments (_tt_args, values with ";" escaped), and
+# the generator itself asked, with --list, whether it takes them: every rule
+# of the settings, the formats and the placement is the generator's, in
+# every route, with its own words. Sets _tt_generator and _tt_listed (the
+# names it would write, one a line); _tt_refused on a refusal.
+function(_tonetab_check context)
+  set(args --freq-mark "@FREQ@" --keep-unchanged --quiet --index "${_tt_index}")
+  foreach(keyword FORMAT C_ATTRIBUTES C_INCLUDE SECTION ALIGN)
+    if(DEFINED T_${keyword} OR (keyword MATCHES "^C_" AND T_PROGRAM_MEMORY) OR keyword STREQUAL "FORMAT")
+      string(REPLACE ";" "\\;" value "${_tt_${keyword}}")
+      list(APPEND args ${_TONETAB_OPTION_${keyword}} "${value}")
     endif()
+  endforeach()
+  if(T_GLOBAL)
+    list(APPEND args --global on)
   endif()
-
-  # The generator's arguments: the settings (any text), then the options
-  # (whose values hold no ";").
-  set(args --freq-mark "@FREQ@" --format "${T_FORMAT}" --keep-unchanged --quiet --index "${index}")
-  if(T_DURABLE)
+  if(_tt_DURABLE)
     list(APPEND args --durable on)
   else()
     list(APPEND args --durable off)
   endif()
-  _tonetab_placement("${context}" "${T_FORMAT}" args)
+  _tonetab_generator(generator)
+  execute_process(COMMAND "${generator}" --beg-freq "${_tt_BEG_FREQ}" --end-freq "${_tt_END_FREQ}"
+    --step "${_tt_STEP}" --diskret "${_tt_DISKRET}" --label "${_tt_LABEL}"
+    --console-encoding "${_tt_CONSOLE_ENCODING}" ${args} --list
+    RESULT_VARIABLE rc OUTPUT_VARIABLE listed ERROR_VARIABLE why)
+  if(NOT rc EQUAL 0)
+    string(STRIP "${why}" why)
+    if(why STREQUAL "")
+      set(why "${generator} failed: ${rc}")
+    endif()
+    message(SEND_ERROR "${context}: ${why}")
+    set(_tt_refused TRUE PARENT_SCOPE)
+  endif()
+  set(_tt_args "${args}" PARENT_SCOPE)
+  set(_tt_generator "${generator}" PARENT_SCOPE)
+  set(_tt_listed "${listed}" PARENT_SCOPE)
+endfunction()
 
-  # The tables of the sweep, then the index.
-  set(extension_db .asm)
-  set(extension_gas .s)
-  set(extension_c .h)
-  set(extension_bin .bin)
-  set(extension ${extension_${T_FORMAT}})
-  set(files "")
-  set(definitions "")
-  set(names "")
-  foreach(f RANGE ${first} ${last} ${step})
-    list(APPEND files "${out}/${f}${extension}")
-    list(APPEND names "${f}${extension}")
-    if(T_FORMAT STREQUAL "c")
-      list(APPEND definitions "${out}/${f}.c")
-      list(APPEND names "${f}.c")
+# List: the generator's list sorted by what the build does with each file.
+# The tables (_tt_files: N.asm, N.s, N.h or N.bin), the index (_tt_index_files:
+# index.*), the sources compiled in a target that gets the set (_tt_sources:
+# every .c, and index.s where the project has ASM) and every name the set
+# writes (_tt_names, the response's included, for clashes between sets). A
+# new format needs nothing here unless it writes sources of its own.
+function(_tonetab_list)
+  string(REGEX REPLACE "\r?\n$" "" listed "${_tt_listed}")
+  string(REGEX REPLACE "\r?\n" ";" names "${listed}")
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  foreach(kind files index_files sources)
+    set(${kind} "")
+  endforeach()
+  foreach(n IN LISTS names)
+    if(n MATCHES "^index\\.")
+      list(APPEND index_files "${_tt_out}/${n}")
+    elseif(NOT n MATCHES "\\.c$")
+      list(APPEND files "${_tt_out}/${n}")
+    endif()
+    if(n MATCHES "\\.c$" OR (n STREQUAL "index.s" AND "ASM" IN_LIST languages))
+      list(APPEND sources "${_tt_out}/${n}")
     endif()
   endforeach()
   if(T_RESPONSE)
-    list(APPEND names response.csv response.svg)
+    list(FIND names index.h at)
+    list(INSERT names ${at} response.csv response.svg)
   endif()
-  set(index_files "${out}/index.h")
-  list(APPEND names index.h)
-  if(T_FORMAT STREQUAL "c")
-    list(APPEND index_files "${out}/index.c")
-    list(APPEND names index.c)
-  elseif(T_FORMAT STREQUAL "gas")
-    list(APPEND index_files "${out}/index.s")
-    list(APPEND names index.s)
-  endif()
+  foreach(kind files index_files sources names)
+    set(_tt_${kind} "${${kind}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
 
-  # Two sets never write into each other's tables: the same directory only
-  # with other names, and never one set's directory inside another's.
+# Register: the set among the build's sets, unless its files or its index's
+# names would meet another set's (one directory with a name both write, one
+# directory inside the other, one index prefix); _tt_refused on a refusal.
+function(_tonetab_register name context)
+  get_property(owner GLOBAL PROPERTY _TONETAB_INDEX_${_tt_index})
+  if(owner)
+    message(SEND_ERROR "${context}: the index of this set would be named ${_tt_index}, as the set ${owner}'s is")
+    set(_tt_refused TRUE PARENT_SCOPE)
+    return()
+  endif()
   get_property(others GLOBAL PROPERTY _TONETAB_SETS)
   foreach(other IN LISTS others)
     get_property(other_dir GLOBAL PROPERTY _TONETAB_SET_DIR_${other})
     get_property(other_names GLOBAL PROPERTY _TONETAB_SET_NAMES_${other})
-    if(other_dir STREQUAL out)
-      foreach(n IN LISTS names)
-        if(n IN_LIST other_names)
-          message(FATAL_ERROR "${context}: OUTPUT_DIR \"${out}\" is also the directory of the set ${other}, and "
-            "both would write ${n}")
+    string(FIND "${_tt_out}/" "${other_dir}/" in_other)
+    string(FIND "${other_dir}/" "${_tt_out}/" other_in)
+    set(refuse "")
+    if(other_dir STREQUAL _tt_out)
+      foreach(n IN LISTS _tt_names)
+        if(n IN_LIST other_names AND refuse STREQUAL "")
+          set(refuse "OUTPUT_DIR \"${_tt_out}\" is also the directory of the set ${other}, and both would write ${n}")
         endif()
       endforeach()
-    else()
-      string(FIND "${out}/" "${other_dir}/" in_other)
-      string(FIND "${other_dir}/" "${out}/" other_in)
-      if(in_other EQUAL 0 OR other_in EQUAL 0)
-        message(FATAL_ERROR "${context}: OUTPUT_DIR \"${out}\" and the directory of the set ${other} "
-          "(\"${other_dir}\") lie one inside the other")
-      endif()
+    elseif(in_other EQUAL 0 OR other_in EQUAL 0)
+      set(refuse "OUTPUT_DIR \"${_tt_out}\" and the directory of the set ${other} (\"${other_dir}\") lie one inside the other")
+    endif()
+    if(NOT refuse STREQUAL "")
+      message(SEND_ERROR "${context}: ${refuse}")
+      set(_tt_refused TRUE PARENT_SCOPE)
+      return()
     endif()
   endforeach()
-  set(language "")
-  if(T_FORMAT STREQUAL "c")
-    get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-    if("C" IN_LIST languages)
-      set(language C)
-    elseif("CXX" IN_LIST languages)
-      set(language CXX)
-    else()
-      message(FATAL_ERROR "${context}: FORMAT c compiles the tables' definitions, which needs the C (or C++) "
-        "language: project(... C)")
-    endif()
-  endif()
-  # Checked by the generator itself where CMake has not the rules.
-  if(NOT checked_by_cmake)
-    _tonetab_program(tonetab-generate TONETAB_GENERATOR tonetab::generate tonetab_host_generator generator generator_target)
-    if(TARGET tonetab::generate AND "${TONETAB_GENERATOR}" STREQUAL "")
-      get_target_property(generator tonetab::generate IMPORTED_LOCATION)
-    endif()
-    execute_process(COMMAND "${generator}" --beg-freq "${_tt_BEG_FREQ}" --end-freq "${_tt_END_FREQ}"
-      --step "${_tt_STEP}" --diskret "${_tt_DISKRET}" --label "${_tt_LABEL}"
-      --console-encoding "${_tt_CONSOLE_ENCODING}" ${args} --list RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE why)
-    if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "${context}: the settings were refused by ${generator}:\n${why}")
-    endif()
-  endif()
   set_property(GLOBAL APPEND PROPERTY _TONETAB_SETS ${name})
-  set_property(GLOBAL PROPERTY _TONETAB_SET_DIR_${name} "${out}")
-  set_property(GLOBAL PROPERTY _TONETAB_SET_NAMES_${name} "${names}")
-  set_property(GLOBAL PROPERTY _TONETAB_INDEX_${index} ${name})
+  set_property(GLOBAL PROPERTY _TONETAB_SET_DIR_${name} "${_tt_out}")
+  set_property(GLOBAL PROPERTY _TONETAB_SET_NAMES_${name} "${_tt_names}")
+  set_property(GLOBAL PROPERTY _TONETAB_INDEX_${_tt_index} ${name})
+endfunction()
 
-  # The arguments, as the build step reads them; the step runs again when
-  # they change.
+# The build step's settings script and list of files (written only when
+# they change: the step runs again when they do).
+function(_tonetab_step_inputs name work)
   set(script "")
-  foreach(setting IN LISTS settings)
+  foreach(setting IN LISTS _TONETAB_SETTINGS)
     string(LENGTH "${_tt_${setting}}" length)
     string(REPEAT "=" ${length} level)  # a bracket no value can close
     string(APPEND script "set(${setting} [=${level}[${_tt_${setting}}]=${level}])\n")
   endforeach()
   string(APPEND script "set(OPTIONS")
-  foreach(arg IN LISTS args)
+  foreach(arg IN LISTS _tt_args)
     string(LENGTH "${arg}" length)
     string(REPEAT "=" ${length} level)
     string(APPEND script " [=${level}[${arg}]=${level}]")
   endforeach()
-  string(APPEND script ")\n")
-  string(APPEND script "set(SET_NAME [[${name}]])\n")
+  string(APPEND script ")\nset(SET_NAME [[${name}]])\n")
   _tonetab_write_if_changed("${work}/settings.cmake" "${script}")
-  set(all_files ${files} ${definitions} ${index_files})
-  string(REPLACE ";" "\n" listing "${all_files}")
+  set(all ${_tt_files} ${_tt_sources} ${_tt_index_files})
+  list(REMOVE_DUPLICATES all)
+  string(REPLACE ";" "\n" listing "${all}")
   _tonetab_write_if_changed("${work}/tables.txt" "${listing}\n")
+endfunction()
 
-  _tonetab_program(tonetab-generate TONETAB_GENERATOR tonetab::generate tonetab_host_generator
-    generator generator_target)
-  # The step runs at every build and does nothing while the stamp is newer
-  # than its inputs and every file is there as written: a table deleted or
-  # edited by hand is written again by the next build, with any generator.
-  set(stamp "${work}/tables.stamp")
+# Targets: <name>_tables, the step that writes the set at every build (and
+# does nothing while every file is as written: a table deleted or edited by
+# hand is written again), and <name>, the interface library a firmware
+# links: the include directories, the detector, and the properties the
+# deferred walk (TonetabDependencies.cmake) compiles the sources by.
+function(_tonetab_targets name context)
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/tonetab-${name}")
+  _tonetab_step_inputs(${name} "${work}")
+  set(_tt_written ${_tt_files} ${_tt_sources} ${_tt_index_files})
+  list(REMOVE_DUPLICATES _tt_written)
+  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+  set(language "")
+  if(_tt_FORMAT STREQUAL "c")
+    if("C" IN_LIST languages)
+      set(language C)
+    elseif("CXX" IN_LIST languages)
+      set(language CXX)
+    else()
+      message(SEND_ERROR "${context}: FORMAT c compiles the tables' definitions, which needs the C (or C++) "
+        "language: project(... C)")
+      return()
+    endif()
+  endif()
   # (Ninja would show the command line of a step without a comment; the
   # Makefiles show nothing for one.)
   set(comment "")
@@ -399,54 +370,57 @@ function(tonetab_add_tables name)
     set(comment COMMENT "tonetab: the tables of ${name}")
   endif()
   add_custom_target(${name}_tables ALL ${comment}
-    COMMAND "${CMAKE_COMMAND}" "-DGENERATOR=${generator}" "-DOUTPUT_DIR=${out}" "-DSETTINGS=${work}/settings.cmake"
-            "-DLIST=${work}/tables.txt" "-DMANIFEST=${work}/written.txt" "-DSTAMP=${stamp}"
-            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabWriteTables.cmake"
-    BYPRODUCTS "${stamp}" ${files} ${definitions} ${index_files}
+    COMMAND "${CMAKE_COMMAND}" "-DGENERATOR=${_tt_generator}" "-DOUTPUT_DIR=${_tt_out}"
+            "-DSETTINGS=${work}/settings.cmake" "-DLIST=${work}/tables.txt" "-DMANIFEST=${work}/written.txt"
+            "-DSTAMP=${work}/tables.stamp" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabWriteTables.cmake"
+    BYPRODUCTS "${work}/tables.stamp" ${_tt_written}
     VERBATIM)
-  if(generator_target)
-    add_dependencies(${name}_tables ${generator_target})
-  endif()
-
-  if(T_FORMAT STREQUAL "c")
-    add_library(${name} STATIC ${definitions} "${out}/index.c")
-    set_source_files_properties(${definitions} "${out}/index.c" PROPERTIES GENERATED TRUE LANGUAGE ${language})
-    set(scope INTERFACE)
-  else()
-    get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
-    if(T_FORMAT STREQUAL "gas" AND "ASM" IN_LIST languages)
-      add_library(${name} STATIC "${out}/index.s")
-      set_source_files_properties("${out}/index.s" PROPERTIES GENERATED TRUE LANGUAGE ASM)
-    else()
-      add_library(${name} INTERFACE)
-    endif()
-  endif()
+  # (Its SOURCES list the sources too; an interface library compiles none.)
+  add_library(${name} INTERFACE ${_tt_sources})
+  add_dependencies(${name} ${name}_tables)
   # The tables are searched by #include, and by GNU as for .include and
   # .incbin: by "<set>/<file>" always; bare only in a target that gets this
   # set alone (TONETAB_BARE_NAMES, set by _tonetab_wire_dependencies).
+  get_filename_component(parent "${_tt_out}" DIRECTORY)
+  get_filename_component(qualifier "${_tt_out}" NAME)
   set(bare "$<BOOL:$<TARGET_PROPERTY:TONETAB_BARE_NAMES>>")
-  target_include_directories(${name} INTERFACE "${parent}" "$<${bare}:${out}>")
+  target_include_directories(${name} INTERFACE "${parent}" "$<${bare}:${_tt_out}>")
   target_compile_options(${name} INTERFACE "$<$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>:-Wa,-I${parent}>"
-    "$<$<AND:$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>,${bare}>:-Wa,-I${out}>")
-  # Linking a set brings the firmware's detector (tonetab::detector), compiled
-  # with the project's own C compiler and flags, in a project that has C.
-  get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
+    "$<$<AND:$<COMPILE_LANG_AND_ID:ASM,GNU,Clang>,${bare}>:-Wa,-I${_tt_out}>")
+  # Linking a set brings the firmware's detector in a project that has C.
   if("C" IN_LIST languages)
     include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TonetabDetector.cmake")
     target_link_libraries(${name} INTERFACE tonetab::detector)
   endif()
-  add_dependencies(${name} ${name}_tables)
-  set_property(TARGET ${name} PROPERTY TONETAB_FILES "${files}")
-  set_property(TARGET ${name} PROPERTY TONETAB_INDEX_FILES "${index_files}")
-  set_property(TARGET ${name} PROPERTY TONETAB_QUALIFIER "${qualifier}")
-  set_property(TARGET ${name}_tables PROPERTY TONETAB_FILES "${files}")
-  set_property(TARGET ${name} PROPERTY INTERFACE_LINK_DEPENDS "${files}")
+  set_target_properties(${name} PROPERTIES TONETAB_FILES "${_tt_files}" TONETAB_INDEX_FILES "${_tt_index_files}"
+    TONETAB_SOURCES "${_tt_sources}" TONETAB_QUALIFIER "${qualifier}" TONETAB_LANGUAGE "${language}"
+    TONETAB_PROGRAM_MEMORY "${_tt_PROGRAM_MEMORY}" INTERFACE_LINK_DEPENDS "${_tt_files}")
+  set_property(TARGET ${name}_tables PROPERTY TONETAB_FILES "${_tt_files}")
   if(T_RESPONSE)
-    _tonetab_add_response(${name} "${out}" "${work}/settings.cmake")
+    _tonetab_add_response(${name} "${_tt_out}" "${work}/settings.cmake")
   endif()
   get_property(wired GLOBAL PROPERTY _TONETAB_WIRING)
   if(NOT wired)
     set_property(GLOBAL PROPERTY _TONETAB_WIRING TRUE)
     cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _tonetab_wire_dependencies "${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()
+
+function(tonetab_add_tables name)
+  _tonetab_keywords()
+  cmake_parse_arguments(PARSE_ARGV 1 T "${_TONETAB_FLAGS}" "${_TONETAB_VALUES}" "")
+  set(context "tonetab_add_tables(${name})")
+  set(_tt_refused FALSE)
+  _tonetab_parse(${name} "${context}")
+  if(NOT _tt_refused)
+    _tonetab_check("${context}")
+  endif()
+  if(_tt_refused)
+    return()
+  endif()
+  _tonetab_list()
+  _tonetab_register(${name} "${context}")
+  if(NOT _tt_refused)
+    _tonetab_targets(${name} "${context}")
   endif()
 endfunction()

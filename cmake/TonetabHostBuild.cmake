@@ -1,33 +1,16 @@
 # The generator (and the response program) of tonetab_add_tables() built
 # from this source tree for the build host, with the host's C++ compiler
-# (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags. Each
-# program is compiled as two units of several sources each: most of the
-# cost of a file at a time is its headers, parsed again for every file.
-# The sources, platform file and flags are TonetabSources.cmake's.
+# (TONETAB_HOST_CXX) and nothing of the project's toolchain or flags: the
+# generator while configuring, the response program by the build. The
+# sources, platform file and flags are TonetabSources.cmake's.
 include_guard(GLOBAL)
 
-# Sets <out> to the generator built for the build host, and [<response>] to
-# the response program; their targets are tonetab_host_generator and
-# tonetab_host_response. The rules are added once per build.
-function(_tonetab_host_generator out)
+# The build host's compiler and what the programs are built with, set in
+# the caller's scope: _tt_host_source (this tree), _tt_host_work,
+# _tt_host_cxx, _tt_host_flags, _tt_host_extra, _tt_host_libraries,
+# _tt_host_cl, _tt_host_platform and _tt_host_headers. Said once per build.
+function(_tonetab_host_compiler)
   set(work "${CMAKE_BINARY_DIR}/tonetab-host")
-  if(CMAKE_HOST_WIN32)
-    set(program "${work}/tonetab-generate.exe")
-    set(response "${work}/tonetab-response.exe")
-  else()
-    set(program "${work}/tonetab-generate")
-    set(response "${work}/tonetab-response")
-  endif()
-  set(${out} "${program}" PARENT_SCOPE)
-  if(ARGC GREATER 1)
-    set(${ARGV1} "${response}" PARENT_SCOPE)
-  endif()
-  get_property(done GLOBAL PROPERTY _TONETAB_HOST_GENERATOR)
-  if(done)
-    return()
-  endif()
-  set_property(GLOBAL PROPERTY _TONETAB_HOST_GENERATOR TRUE)
-
   get_filename_component(source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT EXISTS "${source}/cmake/TonetabSources.cmake")
     message(FATAL_ERROR "tonetab_add_tables: no generator or response program, and no sources here to build "
@@ -52,7 +35,11 @@ function(_tonetab_host_generator out)
     message(FATAL_ERROR "tonetab_add_tables: no C++ compiler for the build host was found to build the table "
       "generator; set TONETAB_HOST_CXX to one, or TONETAB_GENERATOR to a built tonetab-generate")
   endif()
-  message(STATUS "tonetab: table generator built with ${cxx}")
+  get_property(told GLOBAL PROPERTY _TONETAB_HOST_TOLD)
+  if(NOT told)
+    set_property(GLOBAL PROPERTY _TONETAB_HOST_TOLD TRUE)
+    message(STATUS "tonetab: table generator built with ${cxx}")
+  endif()
 
   tonetab_refuse_float_flags("TONETAB_HOST_CXXFLAGS" "${TONETAB_HOST_CXXFLAGS}")
   separate_arguments(extra NATIVE_COMMAND "${TONETAB_HOST_CXXFLAGS}")
@@ -76,86 +63,166 @@ function(_tonetab_host_generator out)
   endforeach()
   file(GLOB_RECURSE headers "${source}/src/*.h")
   file(MAKE_DIRECTORY "${work}")
-  # The units: the generator's sources dealt alternately into two, which
-  # two cores compile at once; the response program's core as one, and each
-  # of its own sources apart (their file-local names would meet).
-  set(units_generator generator-a generator-b)
-  set(unit_generator-a "")
-  set(unit_generator-b "")
+  foreach(v source work cxx extra cl platform libraries headers)
+    set(_tt_host_${v} "${${v}}" PARENT_SCOPE)
+  endforeach()
+  set(_tt_host_flags "${compile_flags}" PARENT_SCOPE)
+  set(_tt_host_core "${TONETAB_CORE_SOURCES}" PARENT_SCOPE)
+  set(_tt_host_generator_source "${TONETAB_GENERATOR_SOURCE}" PARENT_SCOPE)
+  set(_tt_host_response_sources "${TONETAB_RESPONSE_SOURCES};${TONETAB_RESPONSE_PROGRAM_SOURCE}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the generator built for the build host now, while
+# configuring, so that every set's settings are checked by the program that
+# writes its tables. Its sources are dealt alternately into two units, which
+# two compilers build at once (most of the cost of a file at a time is its
+# headers, parsed again for every file). It is built again by the configure
+# that follows a change of its sources, its compiler or its flags (each is
+# a dependency of the configure).
+function(_tonetab_host_generator_now out)
+  _tonetab_host_compiler()
+  set(work "${_tt_host_work}")
+  if(CMAKE_HOST_WIN32)
+    set(program "${work}/tonetab-generate.exe")
+  else()
+    set(program "${work}/tonetab-generate")
+  endif()
+  set(${out} "${program}" PARENT_SCOPE)
+  set(inputs ${_tt_host_headers})
+  set(units a b)
+  set(unit_a "// Sources of the table generator, compiled as one unit.\n")
+  set(unit_b "${unit_a}")
   set(side a)
-  foreach(file IN LISTS TONETAB_CORE_SOURCES platform TONETAB_GENERATOR_SOURCE)
-    list(APPEND unit_generator-${side} ${file})
+  foreach(file IN LISTS _tt_host_core _tt_host_platform _tt_host_generator_source)
+    string(APPEND unit_${side} "#include \"${_tt_host_source}/${file}\"\n")
+    list(APPEND inputs "${_tt_host_source}/${file}")
     if(side STREQUAL "a")
       set(side b)
     else()
       set(side a)
     endif()
   endforeach()
-  set(units_response response-core)
-  set(unit_response-core ${TONETAB_CORE_SOURCES} ${platform})
-  foreach(file IN LISTS TONETAB_RESPONSE_SOURCES TONETAB_RESPONSE_PROGRAM_SOURCE)
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
+  # What it was built from: the command lines and the units' text.
+  set(commands "")
+  set(objects "")
+  set(compile "")
+  foreach(unit IN LISTS units)
+    _tonetab_write_if_changed("${work}/generator-${unit}-unit.cpp" "${unit_${unit}}")
+    if(_tt_host_cl)
+      set(object "${work}/generator-${unit}-unit.obj")
+      set(to "/Fo${object}")
+    else()
+      set(object "${work}/generator-${unit}-unit.o")
+      set(to -o "${object}")
+    endif()
+    list(APPEND objects "${object}")
+    list(APPEND compile COMMAND "${_tt_host_cxx}" ${_tt_host_flags} ${_tt_host_extra} -c
+                        "${work}/generator-${unit}-unit.cpp" ${to})
+    string(APPEND commands "${_tt_host_cxx} ${_tt_host_flags} ${_tt_host_extra} ${unit_${unit}}\n")
+  endforeach()
+  if(_tt_host_cl)
+    set(to "/Fe${program}")
+  else()
+    set(to -o "${program}")
+  endif()
+  string(APPEND commands "${objects} ${to} ${_tt_host_libraries}\n")
+  set(again FALSE)
+  if(NOT EXISTS "${program}" OR NOT EXISTS "${work}/generator-built.txt")
+    set(again TRUE)
+  else()
+    file(READ "${work}/generator-built.txt" built)
+    if(NOT built STREQUAL commands)
+      set(again TRUE)
+    endif()
+    foreach(input IN LISTS inputs)
+      if("${input}" IS_NEWER_THAN "${program}")
+        set(again TRUE)
+      endif()
+    endforeach()
+  endif()
+  if(NOT again)
+    return()
+  endif()
+  message(STATUS "tonetab: building the table generator for the build host")
+  file(REMOVE "${work}/generator-built.txt")
+  # Two COMMANDs of one execute_process run at once.
+  execute_process(${compile} WORKING_DIRECTORY "${work}" RESULTS_VARIABLE compiled
+    OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(compiled MATCHES "^0;0$")
+    execute_process(COMMAND "${_tt_host_cxx}" ${_tt_host_extra} ${objects} ${to} ${_tt_host_libraries}
+      WORKING_DIRECTORY "${work}" RESULT_VARIABLE linked OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  endif()
+  if(NOT compiled MATCHES "^0;0$" OR NOT linked EQUAL 0)
+    message(FATAL_ERROR "tonetab_add_tables: the table generator could not be built with ${_tt_host_cxx}:\n${said}")
+  endif()
+  file(WRITE "${work}/generator-built.txt" "${commands}")
+endfunction()
+
+# Sets <out> to the response program built for the build host by the build
+# (target tonetab_host_response), with the generator's compiler and flags:
+# its core as one unit, each of its own sources apart (their file-local
+# names would meet). The rules are added once per build.
+function(_tonetab_host_response out)
+  if(CMAKE_HOST_WIN32)
+    set(${out} "${CMAKE_BINARY_DIR}/tonetab-host/tonetab-response.exe" PARENT_SCOPE)
+  else()
+    set(${out} "${CMAKE_BINARY_DIR}/tonetab-host/tonetab-response" PARENT_SCOPE)
+  endif()
+  get_property(done GLOBAL PROPERTY _TONETAB_HOST_RESPONSE)
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY _TONETAB_HOST_RESPONSE TRUE)
+  _tonetab_host_compiler()
+  set(work "${_tt_host_work}")
+  set(source "${_tt_host_source}")
+  if(CMAKE_HOST_WIN32)
+    set(exe "${work}/tonetab-response.exe")
+  else()
+    set(exe "${work}/tonetab-response")
+  endif()
+  set(units response-core)
+  set(unit_response-core ${_tt_host_core} ${_tt_host_platform})
+  foreach(file IN LISTS _tt_host_response_sources)
     get_filename_component(stem "${file}" NAME_WE)
-    list(APPEND units_response response-${stem})
+    list(APPEND units response-${stem})
     set(unit_response-${stem} ${file})
   endforeach()
-  foreach(made generator response)
-    if(made STREQUAL "generator")
-      set(exe "${program}")
-      set(what "the table generator")
-    else()
-      set(exe "${response}")
-      set(what "the response program")
-    endif()
-    list(LENGTH units_${made} count)
-    set(objects "")
-    set(inputs "")
-    foreach(unit IN LISTS units_${made})
-      # One #include line per source.
-      set(text "// Sources of ${what}, compiled as one unit.\n")
-      set(unit_inputs "")
-      foreach(file IN LISTS unit_${unit})
-        string(APPEND text "#include \"${source}/${file}\"\n")
-        list(APPEND unit_inputs "${source}/${file}")
-      endforeach()
-      set(unit_file "${work}/${unit}-unit.cpp")
-      file(CONFIGURE OUTPUT "${unit_file}" CONTENT "${text}" @ONLY)
-      if(count EQUAL 1)
-        set(objects "${unit_file}")
-        set(inputs ${unit_inputs})
-        break()
-      endif()
-      if(cl)
-        set(object "${work}/${unit}-unit.obj")
-        set(to "/Fo${object}")
-      else()
-        set(object "${work}/${unit}-unit.o")
-        set(to -o "${object}")
-      endif()
-      add_custom_command(OUTPUT "${object}"
-        COMMAND "${cxx}" ${compile_flags} ${extra} -c "${unit_file}" ${to}
-        DEPENDS "${unit_file}" ${unit_inputs} ${headers}
-        COMMENT "tonetab: compiling ${unit}-unit.cpp for the build host"
-        VERBATIM)
-      list(APPEND objects "${object}")
+  set(objects "")
+  foreach(unit IN LISTS units)
+    # One #include line per source.
+    set(text "// Sources of the response program, compiled as one unit.\n")
+    set(unit_inputs "")
+    foreach(file IN LISTS unit_${unit})
+      string(APPEND text "#include \"${source}/${file}\"\n")
+      list(APPEND unit_inputs "${source}/${file}")
     endforeach()
-    if(count EQUAL 1)
-      set(compile ${compile_flags})  # compiled and linked at once
+    set(unit_file "${work}/${unit}-unit.cpp")
+    file(CONFIGURE OUTPUT "${unit_file}" CONTENT "${text}" @ONLY)
+    if(_tt_host_cl)
+      set(object "${work}/${unit}-unit.obj")
+      set(to "/Fo${object}")
     else()
-      set(compile "")
+      set(object "${work}/${unit}-unit.o")
+      set(to -o "${object}")
     endif()
-    if(cl)
-      set(to "/Fe${exe}")
-      if(count EQUAL 1)
-        list(APPEND to "/Fo${work}/${made}-unit.obj")
-      endif()
-    else()
-      set(to -o "${exe}")
-    endif()
-    add_custom_command(OUTPUT "${exe}"
-      COMMAND "${cxx}" ${compile} ${extra} ${objects} ${to} ${libraries}
-      DEPENDS ${objects} ${inputs} ${headers}
-      COMMENT "tonetab: building ${what} for the build host"
+    add_custom_command(OUTPUT "${object}"
+      COMMAND "${_tt_host_cxx}" ${_tt_host_flags} ${_tt_host_extra} -c "${unit_file}" ${to}
+      DEPENDS "${unit_file}" ${unit_inputs} ${_tt_host_headers}
+      COMMENT "tonetab: compiling ${unit}-unit.cpp for the build host"
       VERBATIM)
-    add_custom_target(tonetab_host_${made} DEPENDS "${exe}")
+    list(APPEND objects "${object}")
   endforeach()
+  if(_tt_host_cl)
+    set(to "/Fe${exe}")
+  else()
+    set(to -o "${exe}")
+  endif()
+  add_custom_command(OUTPUT "${exe}"
+    COMMAND "${_tt_host_cxx}" ${_tt_host_extra} ${objects} ${to} ${_tt_host_libraries}
+    DEPENDS ${objects}
+    COMMENT "tonetab: building the response program for the build host"
+    VERBATIM)
+  add_custom_target(tonetab_host_response DEPENDS "${exe}")
 endfunction()

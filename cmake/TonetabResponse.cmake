@@ -3,8 +3,8 @@
 # One response program serves every set of a build: one given as
 # TONETAB_RESPONSE, an installed one (find_package(tonetab)), this source
 # tree's own where it builds for this host, or else the one built for the
-# build host beside the host generator, of the same objects
-# (_tonetab_host_generator).
+# build host with the host generator's compiler and flags
+# (_tonetab_host_response).
 include_guard(GLOBAL)
 
 set(TONETAB_RESPONSE "" CACHE FILEPATH
@@ -19,7 +19,7 @@ function(_tonetab_add_response name dir settings_file)
   if(TARGET ${name}_response)
     message(FATAL_ERROR "tonetab_add_tables(${name}): the name \"${name}\" is taken (by the target ${name}_response)")
   endif()
-  _tonetab_program(tonetab-response TONETAB_RESPONSE tonetab::response tonetab_host_response program program_target)
+  _tonetab_response_program(program program_target)
   set(files "${dir}/response.csv" "${dir}/response.svg")
   add_custom_command(OUTPUT ${files}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"

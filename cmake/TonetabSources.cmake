@@ -31,7 +31,6 @@ set(TONETAB_PLATFORM_WINDOWS src/platform/PlatformWindows.cpp src/platform/Platf
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES
-  src/response/ConditionArgs.cpp
   src/response/ConditionRun.cpp
   src/response/ConditionSvg.cpp
   src/response/Detection.cpp
@@ -44,7 +43,6 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/ReceiverLimits.cpp
   src/response/ResponseCsv.cpp
   src/response/ResponseFile.cpp
-  src/response/ResponseHelp.cpp
   src/response/ResponseSummary.cpp
   src/response/ResponseSvg.cpp
   src/response/ResponseSweep.cpp
@@ -53,9 +51,10 @@ set(TONETAB_RESPONSE_SOURCES
   src/response/Spurs.cpp
   src/response/SvgPlot.cpp
   src/response/TellApart.cpp
+  src/response/Threshold.cpp
   src/response/TextSink.cpp
   src/response/TwoTone.cpp)
-set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp)
+set(TONETAB_RESPONSE_PROGRAM_SOURCE tools/response.cpp tools/ResponseArgs.cpp)
 # The MS-DOS program (cmake/toolchains/msdos.cmake): the tool alone, its
 # platform file and the small runtime of its own in place of a C library.
 set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})

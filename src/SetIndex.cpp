@@ -65,15 +65,6 @@ void PutSymbols(TextOut& out, const SweepSettings& s, const char* before, const 
   }
 }
 
-// The C attributes of the index's arrays: the frequencies' as the tables',
-// the pointers' without the section (addresses that a position-independent
-// build relocates may not go where read-only data goes).
-bool IndexAttributes(const TableStyle& style, char (&data)[LabelMax], char (&pointers)[LabelMax]) {
-  TableStyle unplaced = style;
-  unplaced.section = "";
-  return CAttributesOf(style, data, sizeof data) && CAttributesOf(unplaced, pointers, sizeof pointers);
-}
-
 }  // namespace
 
 bool IndexHeaderName(const SweepSettings& sweep, char (&name)[NameSize]) { return NameWith(sweep, "index.h", name); }
@@ -144,17 +135,17 @@ std::size_t FormatIndexSource(const SetIndex& index, char* buffer, std::size_t s
   const SweepSettings& s = *index.sweep;
   TextOut out(buffer, size);
   if (s.tables.format == TableFormat::C) {
-    char attributes[LabelMax], pointerAttributes[LabelMax], header[NameSize];
-    if (!IndexAttributes(s.tables, attributes, pointerAttributes) || !IndexHeaderName(s, header)) return 0;
+    char header[NameSize];
+    if (!IndexHeaderName(s, header)) return 0;
     out.Put("#include \"").Put(header + DirectoryLength(header)).Put("\"\n\nconst unsigned char *const ");
     PutName(out, index, "tables[");
     PutName(out, index, "COUNT]");
-    out.Put(pointerAttributes).Put(" = {\n");
+    out.Put(" = {\n");
     PutSymbols(out, s, "    ", ",\n");
     out.Put("};\n\nconst unsigned short ");
     PutName(out, index, "freqs[");
     PutName(out, index, "COUNT]");
-    out.Put(attributes).Put(" = {\n");
+    out.Put(" = {\n");
     int i = 0;
     for (Frequencies f(s); !f.done && out.ok; f.Next(), ++i) {
       out.Put(i % 8 == 0 ? "   " : "").Put(" ").Number(f.Freq).Put("u,").Put(i % 8 == 7 ? "\n" : "");

@@ -30,8 +30,10 @@ bool IndexSourceName(const SweepSettings& sweep, char (&name)[NameSize]);
 std::size_t FormatIndexHeader(const SetIndex& index, char* out, std::size_t size);
 
 // The index source, into out (borrowed, size bytes): C, the definitions of
-// SET_tables and SET_freqs, with the tables' attributes (the pointers'
-// without the section); GNU as, the same
-// as global symbols with their types and sizes, in the tables' section.
+// SET_tables and SET_freqs as plain const arrays, without the tables'
+// attributes, section or alignment: they lie where the compiler puts any
+// const data (on AVR in RAM, so that ordinary loads read them, while the
+// tables they point to may be in program memory); GNU as, the same as
+// global symbols with their types and sizes, in the tables' section.
 // Answers the length, or 0 when it does not fit or the form has none.
 std::size_t FormatIndexSource(const SetIndex& index, char* out, std::size_t size);

@@ -1,6 +1,9 @@
 # The AVR firmware of tests/consumer/avr: the tables in flash (the image's
 # bytes at their symbols equal to the tool's masks), and the SRAM the
 # firmware takes (.data and .bss, avr-size) the same with and without them.
+# Then that of tests/consumer/avr-detector under simavr: a set of
+# PROGRAM_MEMORY ON and the detector read from flash pick each tone's own
+# table.
 #   cmake -DSOURCE=<tonetab tree> -DWORK=<dir> -DGENERATOR_EXE=<tonetab-generate> -DCXX=<host C++>
 #         [-DGENERATOR=... -DMAKE_PROGRAM=...] -P ConsumerAvr.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -56,6 +59,37 @@ foreach(freq 1000 1005 1010)
   tonetab_image_symbol(avr-nm avr-objdump "${dir}/with_tables.elf" tone8k_${freq} 128 got)
   check("got STREQUAL want" "tone8k_${freq} in flash holds the tool's mask:\n${got}\nwanted\n${want}")
 endforeach()
+
+# The detector from program memory, under simavr.
+find_program(simavr simavr NO_CACHE)
+if(NOT simavr AND "$ENV{TONETAB_REQUIRE_HOSTS}" STREQUAL "1")
+  check("FALSE" "simavr is not installed")
+elseif(NOT simavr)
+  message("simavr is not installed: the AVR detector is not run")
+else()
+  set(dir "${WORK}/detector")
+  configure_and_build("${SOURCE}/tests/consumer/avr-detector" "${dir}" BUILD "-DTONETAB_HOST_CXX=${CXX}"
+    -DAVR_MCU=atmega1280 "-DCMAKE_TOOLCHAIN_FILE=${SOURCE}/cmake/toolchains/avr.cmake")
+  check("rc EQUAL 0" "the AVR detector firmware builds: ${out}")
+  if(rc EQUAL 0)
+    execute_process(COMMAND "${simavr}" -m atmega1280 -f 16000000 "${dir}/detect.elf" TIMEOUT 60
+      RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    string(REGEX MATCHALL "tone [0-9]+ strongest [0-9]+ [a-z]+" lines "${said}")
+    set(right 0)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^tone ([0-9]+) strongest ([0-9]+) same$" AND CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
+        math(EXPR right "${right} + 1")
+      endif()
+    endforeach()
+    string(FIND "${said}" "end" ended)
+    check("right EQUAL 6 AND NOT ended EQUAL -1"
+      "each of the 6 tones picks its own table, as table_for() gives it, in program memory: ${right} of 6:\n${said}")
+    execute_process(COMMAND avr-nm "${dir}/detect.elf" OUTPUT_VARIABLE symbols)
+    check("symbols MATCHES \"[0-9a-f]+ T tone_1000\n\" AND symbols MATCHES \"[0-9a-f]+ D tones_tables\n\""
+      "the tables are in flash, the index in RAM:\n${symbols}")
+  endif()
+endif()
 end_checks()
 file(REMOVE_RECURSE "${WORK}")
-message(STATUS "the AVR tables are in flash, the SRAM unchanged by them, ${added} bytes of flash")
+message(STATUS "the AVR tables are in flash, the SRAM unchanged by them, ${added} bytes of flash; "
+  "the detector reads them there")

@@ -204,6 +204,8 @@ list(SORT db_names)
 string(FIND "${out}" "Building ASM object" reassembled)
 check("rc EQUAL 0 AND NOT bin_before STREQUAL bin_after" "a changed DISKRET writes its set again: ${out}")
 check("NOT reassembled EQUAL -1" "the source that .incbin's the changed tables is assembled again")
+string(FIND "${out}" "startup.S" startup)
+check("startup EQUAL -1" "a source that names no file is not assembled again: ${out}")
 check("gas_before STREQUAL gas_after AND db_before STREQUAL db_after" "the other sets' tables are not written again")
 check("db_names STREQUAL \"1480.asm;1481.asm;1482.asm;1483.asm;9999.asm;index.h;notes.txt\""
   "only the tables the set wrote and no longer holds are removed: ${db_names}")

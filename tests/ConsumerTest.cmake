@@ -9,18 +9,9 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 # Configures (and with BUILD builds) the consumer in <dir>; sets rc, out.
-function(consumer dir)
-  cmake_parse_arguments(C "BUILD" "" "" ${ARGN})
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/consumer" -B "${dir}" ${generator_args}
-                          "-DTONETAB_SOURCE=${SOURCE}" ${C_UNPARSED_ARGUMENTS}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(rc EQUAL 0 AND C_BUILD)
-    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${dir}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  endif()
-  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
-  set(rc "${rc}" PARENT_SCOPE)
-  set(out "${flat}" PARENT_SCOPE)
-endfunction()
+macro(consumer dir)
+  configure_and_build("${SOURCE}/tests/consumer" "${dir}" ${ARGN})
+endmacro()
 
 include(${CMAKE_CURRENT_LIST_DIR}/FilesOf.cmake)
 
@@ -88,8 +79,8 @@ check("before_a STREQUAL after_change_a" "the other set is not written again")
 
 # A refused argument stops the configure, naming the call and the argument.
 consumer("${WORK}/fw-refused" -DB_BEG=1000 -DB_STEP=0)
-string(FIND "${out}" "tonetab_add_tables(tones_b): STEP = \"0\" is refused" at)
-check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "STEP 0 is refused, naming the call and STEP")
+string(FIND "${out}" "tonetab_add_tables(tones_b): tonetab-generate: --step = \"0\" is refused" at)
+check("NOT rc EQUAL 0 AND NOT at EQUAL -1" "STEP 0 is refused, naming the call and the generator's option")
 
 # A firmware build for an aarch64 target still gets the same tables.
 find_program(cross_cc aarch64-linux-gnu-gcc NO_CACHE)

@@ -111,18 +111,21 @@ TEST(Formats, CDefinitionIncludesItsDeclaration) {
             "#ifdef __cplusplus\n}\n#endif\n\n#endif\n");
 }
 
-TEST(Formats, CAttributesOnTheDefinition) {
+TEST(Formats, CAttributesOnTheDefinitionPlacementOnBoth) {
   const struct {
     const char* attributes;
     const char* section;
     unsigned align;
     const char* want;
+    const char* declared;  // the placement alone
   } cases[] = {
-      {"", "", 1, ""},
-      {"PROGMEM", "", 1, " PROGMEM"},
-      {"", ".rodata.tones", 1, " __attribute__((section(\".rodata.tones\")))"},
-      {"", "", 4096, " __attribute__((aligned(4096)))"},
-      {"__attribute__((used))", "t$", 2, " __attribute__((used)) __attribute__((section(\"t$\"))) __attribute__((aligned(2)))"},
+      {"", "", 1, "", ""},
+      {"PROGMEM", "", 1, " PROGMEM", ""},
+      {"", ".rodata.tones", 1, " __attribute__((section(\".rodata.tones\")))",
+       " __attribute__((section(\".rodata.tones\")))"},
+      {"", "", 4096, " __attribute__((aligned(4096)))", " __attribute__((aligned(4096)))"},
+      {"__attribute__((used))", "t$", 2, " __attribute__((used)) __attribute__((section(\"t$\"))) __attribute__((aligned(2)))",
+       " __attribute__((section(\"t$\"))) __attribute__((aligned(2)))"},
   };
   for (const auto& c : cases) {
     TableStyle style = Style(TableFormat::C, "T:\n");
@@ -131,7 +134,8 @@ TEST(Formats, CAttributesOnTheDefinition) {
     style.align = c.align;
     const std::string want = c.want;
     EXPECT_NE(Table(style).find("const unsigned char T[128]" + want + " = {\n"), std::string::npos) << want;
-    EXPECT_NE(Declaration(style).find("extern const unsigned char T[128];\n"), std::string::npos) << want;
+    EXPECT_NE(Declaration(style).find(std::string("extern const unsigned char T[128]") + c.declared + ";\n"), std::string::npos)
+        << want;
   }
 }
 
@@ -172,14 +176,6 @@ TEST(Formats, TablesThatWouldOverrunTheirBufferAreRefused) {
   // Without a symbol the same length is the table as it always was.
   const std::string plain = ";" + std::string(LabelMax - 1, 'T');
   EXPECT_EQ(Table(Style(TableFormat::Gas, plain.c_str())), plain + GasComment + GasLines());
-}
-
-TEST(Formats, Extensions) {
-  EXPECT_STREQ(TableExtension(TableFormat::Db), ".asm");
-  EXPECT_STREQ(TableExtension(TableFormat::Gas), ".s");
-  EXPECT_STREQ(TableExtension(TableFormat::C), ".c");
-  EXPECT_STREQ(CHeaderExtension, ".h");
-  EXPECT_STREQ(TableExtension(TableFormat::Bin), ".bin");
 }
 
 TEST(LabelForFrequency, EveryMarkBecomesTheDigits) {
@@ -248,13 +244,13 @@ TEST(SetIndex, EveryFormNamesItsTablesInFrequencyOrder) {
   EXPECT_EQ(db.source, "(none)");
 
   const IndexTexts c = IndexOf(TableFormat::C, "out/x_", "PROGMEM", ".rodata.t");
-  const std::string placed = " PROGMEM __attribute__((section(\".rodata.t\")))";
+  // The index's arrays lie where plain const data does: read with ordinary
+  // loads on AVR too, where the tables they point to are in program memory.
   EXPECT_EQ(c.header, std::string(IndexHead) + "\n#include \"x_1000.h\"\n#include \"x_1005.h\"\n\n" + ExternC +
                           "extern const unsigned char *const set8k_tables[set8k_COUNT];\n"
                           "extern const unsigned short set8k_freqs[set8k_COUNT];\n" + ExternCEnd);
-  EXPECT_EQ(c.source, "#include \"x_index.h\"\n\nconst unsigned char *const set8k_tables[set8k_COUNT] PROGMEM = {\n"
-                      "    t1000,\n    t1005,\n};\n\nconst unsigned short set8k_freqs[set8k_COUNT]" + placed +
-                          " = {\n    1000u, 1005u,\n};\n");
+  EXPECT_EQ(c.source, "#include \"x_index.h\"\n\nconst unsigned char *const set8k_tables[set8k_COUNT] = {\n"
+                      "    t1000,\n    t1005,\n};\n\nconst unsigned short set8k_freqs[set8k_COUNT] = {\n    1000u, 1005u,\n};\n");
 
   const IndexTexts gas = IndexOf(TableFormat::Gas);
   EXPECT_EQ(gas.header, std::string(IndexHead) + "\n" + ExternC + "extern const unsigned char t1000[128];\n" +
@@ -421,13 +417,15 @@ TEST(FormatsCompiled, AvrTablesInProgramMemory) {
   WriteFile(dir / "main.c",
             "#include \"index.h\"\nvolatile unsigned char sink;\nint main(void) {\n  unsigned i, k;\n"
             "  for (i = 0; i < tv_COUNT; ++i) {\n"
-            "    const unsigned char *t = (const unsigned char *)pgm_read_ptr(&tv_tables[i]);\n"
+            "    const unsigned char *t = tv_tables[i];\n"
             "    for (k = 0; k < 128; ++k) sink = pgm_read_byte(&t[k]);\n  }\n  return 0;\n}\n");
   ASSERT_EQ(Shell(dir, "avr-gcc -mmcu=atmega32u4 -Os -std=c99 -Wall -Wextra -Werror -o fw.elf 1000.c 1001.c index.c "
                        "main.c && avr-objcopy -O binary -j .text fw.elf flash.bin"),
             "");
-  // Nothing of the tables or the index in SRAM: no initialised data at all.
-  EXPECT_EQ(Shell(dir, "avr-size fw.elf | awk 'NR == 2 { print $2 }'"), "0\n");
+  // The tables in flash; in SRAM only the index (read with plain loads, as
+  // the detector reads its bank's tables): a pointer and a frequency, two
+  // bytes each, per table.
+  EXPECT_EQ(Shell(dir, "avr-size fw.elf | awk 'NR == 2 { print $2 }'"), "8\n");
   const std::string symbols = Shell(dir, "avr-nm -S fw.elf");
   const std::string flash = ReadFile(dir / "flash.bin");
   for (std::uint16_t f : {1000, 1001}) {
@@ -439,7 +437,8 @@ TEST(FormatsCompiled, AvrTablesInProgramMemory) {
     CreateMask(f, 0.0001, mask);
     EXPECT_EQ(flash.substr(t.address, 128), std::string(reinterpret_cast<const char*>(mask), 128)) << f;
   }
-  EXPECT_EQ(SymbolIn(symbols, "tv_tables").type, 'T') << symbols;
+  EXPECT_EQ(SymbolIn(symbols, "tv_tables").type, 'D') << symbols;
+  EXPECT_EQ(SymbolIn(symbols, "tv_freqs").type, 'D') << symbols;
 }
 
 TEST(FormatsCompiled, TwoSetsIndexesInOneUnit) {

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "GeneratorOptions.h"
 #include "TestSupport.h"
 
 namespace {
@@ -207,21 +212,75 @@ TEST(Generator, CommandLineAsABuildExpects) {
   }
 }
 
+// The option lines of a --help text ("  --name VALUE   what it does"; "  --a, -b"
+// for two names of one flag), by name: whether the line gives a value, and
+// the line.
+struct HelpLine {
+  bool value;
+  std::string line;
+};
+std::map<std::string, HelpLine> HelpOptions(const std::string& help) {
+  std::map<std::string, HelpLine> options;
+  std::istringstream in(help);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    // The names and the value stand before the first run of two spaces.
+    std::string left = line.substr(2, line.find("  ", 2) - 2);
+    for (std::size_t from = 0; from <= left.size();) {
+      const std::size_t comma = std::min(left.find(", ", from), left.size());
+      const std::string entry = left.substr(from, comma - from);
+      const std::size_t space = entry.find(' ');
+      options[entry.substr(0, space)] = {space != std::string::npos, line};
+      from = comma + 2;
+    }
+  }
+  return options;
+}
+
+// --help lists every option the parser takes, each with a value word where it
+// takes one, and nothing the parser does not take.
 TEST(Generator, HelpSaysEveryOptionAndItsDefault) {
+  GeneratorArguments arguments;
+  const GeneratorOptions parser = GeneratorOptionsOf(&arguments);
+  std::set<std::string> taken;
+  for (const ValueOption& o : parser.values) {
+    ASSERT_NE(o.name, nullptr);  // every entry of the table filled
+    taken.insert(o.name);
+  }
+  for (const FlagOption& o : parser.flags) {
+    ASSERT_NE(o.name, nullptr);
+    taken.insert(o.name);
+  }
+  // The defaults as the tool and the generator have them.
+  const struct {
+    const char* option;
+    const char* byDefault;
+  } stated[] = {
+      {"--beg-freq", "1480"},  {"--end-freq", "1550"},        {"--step", "1"},        {"--diskret", "0.0001"},
+      {"--label", "F_1477:\\n"}, {"--freq-mark", "@FREQ@"}, {"--console-encoding", "utf-8"}, {"--durable", "off"},
+  };
   for (const char* ask : {"--help", "-h"}) {
+    SCOPED_TRACE(ask);
     TempDir dir;
     const RunResult run = RunGenerator(dir, ask);
-    EXPECT_EQ(run.status, 0) << ask;
+    EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Names(dir.path()).empty());
-    const char* const lines[] = {
-        "  --beg-freq N ", "(default 1480)", "  --end-freq N ", "(default 1550)", "  --step N ", "(default 1)",
-        "  --diskret SECONDS ", "(default 0.0001)", "  --start-path PREFIX ", "  --label TEXT ",
-        "(default F_1477:\\n)", "  --freq-mark TEXT ", "(default @FREQ@)", "  --format db|gas|c|bin ",
-        "  --console-encoding cp866|utf-8 ", "(default utf-8)", "  --durable on|off ", "(default off)",
-        "  --keep-unchanged ", "  --c-attributes TEXT ", "  --c-include HEADER ", "  --section NAME ",
-        "  --align N ", "  --global on|off ", "  --index SET ", "  --list ", "  --quiet ", "  --version ",
-    };
-    for (const char* line : lines) EXPECT_NE(run.console.find(line), std::string::npos) << ask << ": " << line;
+    const std::map<std::string, HelpLine> help = HelpOptions(run.console);
+    for (const ValueOption& o : parser.values) {
+      const auto line = help.find(o.name);
+      EXPECT_TRUE(line != help.end() && line->second.value) << o.name << ": not listed with its value";
+    }
+    for (const FlagOption& o : parser.flags) {
+      const auto line = help.find(o.name);
+      EXPECT_TRUE(line != help.end() && !line->second.value) << o.name << ": not listed as a flag";
+    }
+    for (const auto& listed : help) EXPECT_EQ(taken.count(listed.first), 1u) << listed.first << ": not an option";
+    for (const auto& d : stated) {
+      const auto line = help.find(d.option);
+      ASSERT_TRUE(line != help.end()) << d.option;
+      EXPECT_NE(line->second.line.find(std::string("(default ") + d.byDefault + ")"), std::string::npos)
+          << line->second.line;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The tone masks: the known tables, the bits every mask has, RLC.
+// The tone masks: the known tables (which fix the packing, earliest sample
+// in bit 7, as well as the bits), the bits every mask has.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "mask/CreateMask.h"
-#include "mask/RLC.h"
 
 namespace {
 
@@ -85,14 +85,6 @@ TEST(CreateMask, OverwritesEveryByte) {
   // 0 Hz: the sine is 0 everywhere, the cosine 1.
   EXPECT_EQ(Bytes(dirty, 0, 64), std::vector<std::uint8_t>(64, 0x00));
   EXPECT_EQ(Bytes(dirty, 64, 64), std::vector<std::uint8_t>(64, 0xFF));
-}
-
-TEST(RLC, ShiftsLeftWithTheCarryInBitZero) {
-  struct Case {
-    std::uint8_t r, carry, result;
-  };
-  const Case cases[] = {{0x80, 1, 0x01}, {0x7F, 0, 0xFE}, {0x00, 1, 0x01}, {0xFF, 1, 0xFF}, {0x55, 0, 0xAA}};
-  for (const Case& c : cases) EXPECT_EQ(RLC(c.r, c.carry), c.result) << int(c.r) << "," << int(c.carry);
 }
 
 }  // namespace

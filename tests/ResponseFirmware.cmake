@@ -13,18 +13,9 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 # Configures (and with BUILD builds) the project in WORK/fw; sets rc, out.
-function(firmware)
-  cmake_parse_arguments(F "BUILD" "" "" ${ARGN})
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}/tests/response-firmware" -B "${WORK}/fw" ${generator_args}
-                          "-DTONETAB_SOURCE=${SOURCE}" ${F_UNPARSED_ARGUMENTS}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(rc EQUAL 0 AND F_BUILD)
-    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/fw" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  endif()
-  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${out}")
-  set(rc "${rc}" PARENT_SCOPE)
-  set(out "${flat}" PARENT_SCOPE)
-endfunction()
+macro(firmware)
+  configure_and_build("${SOURCE}/tests/response-firmware" "${WORK}/fw" ${ARGN})
+endmacro()
 
 # The program's own files for a set, in WORK/<name>.
 function(reference name)

@@ -17,9 +17,15 @@
 #include "response/Detector.h"
 #include "response/DetectorSteps.h"
 #include "response/ReceiverLimits.h"
+#include "response/ResponseSweep.h"
+#include "response/Threshold.h"
 #include "response/TwoTone.h"
 
 namespace {
+
+// The detection's working storage (4 MB), for every test here.
+DetectionWork detectionWork;
+LimitsWork limitsWork;
 
 struct Times {
   double t[HalfSamples];
@@ -36,22 +42,18 @@ std::vector<Wave> WavesOf(double period, int beg, int end, int step) {
   return waves;
 }
 
-TEST(Noise, ThresholdOnNoiseAloneIsTheRayleighOne) {
-  // R of fair random bits is Rayleigh with sigma = 1/sqrt(512):
+TEST(Noise, ThresholdOnNoiseAloneNearTheRayleighOne) {
+  // R of fair random bits is nearly Rayleigh with sigma = 1/sqrt(512):
   // theta(P) = sqrt(-2 ln P / 512); an independent simulation found 0.134 /
-  // 0.164 / 0.191 for 1e-2 / 1e-3 / 1e-4.
+  // 0.164 / 0.191 for 1e-2 / 1e-3 / 1e-4. The exact threshold of the
+  // default set lies within 0.002 of it.
+  static ThresholdWork work;
   const double known[][2] = {{1e-2, 0.134}, {1e-3, 0.164}, {1e-4, 0.191}};
   const std::vector<PackedTable> tables = TablesOf(0.0001, 1480, 1550, 1);
   for (const auto& k : known) {
     EXPECT_NEAR(RayleighThreshold(k[0]), k[1], 0.0015) << k[0];
-    NoiseSource n;
-    SeedNoise(n, 7);
-    const NoiseThreshold th = SimulateThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 20000, n);
-    EXPECT_EQ(th.responses, 20000 * 64);
-    EXPECT_LE(th.low, th.rayleigh) << k[0];
-    EXPECT_GE(th.high, th.rayleigh) << k[0];
-    EXPECT_LE(th.exceed.low, k[0]) << k[0];
-    EXPECT_GE(th.exceed.high, k[0]) << k[0];
+    const NoiseThreshold th = ExactThreshold(tables.data(), static_cast<long>(tables.size()), k[0], 0.5, work);
+    EXPECT_NEAR(th.theta, th.rayleigh, 0.002) << k[0];
   }
 }
 
@@ -88,7 +90,7 @@ std::vector<long> Detected(const std::vector<PackedTable>& tables, const std::ve
   wrong->assign(snrs, -1);
   NoiseSource n;
   SeedNoise(n, 11);
-  SimulateDetection(s, n, detected.data(), wrong->data());
+  SimulateDetection(s, n, detected.data(), wrong->data(), detectionWork);
   return detected;
 }
 
@@ -148,7 +150,7 @@ TEST(Detection, OnePassOverTheSamplesCountsWhatEachSnrsBitsGive) {
   std::vector<long> fast(3 * snrs), wrong(snrs);
   NoiseSource n;
   SeedNoise(n, 99);
-  SimulateDetection(s, n, fast.data(), wrong.data());
+  SimulateDetection(s, n, fast.data(), wrong.data(), detectionWork);
   std::vector<long> direct(3 * snrs, 0);
   SeedNoise(n, 99);
   for (long trial = 0; trial < trials; ++trial) {
@@ -320,11 +322,12 @@ TEST(TwoTone, AtEqualLevelsEachTonesTableAnswersLessThanToItsToneAlone) {
   EXPECT_NEAR(QuantileOf(weaker.both[0], 0.5), 0.166, 0.01);
 }
 
-LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectMs) {
+LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectMs, double nominalHz = 1477) {
   const std::vector<PackedTable> tables = TablesOf(0.0001, beg, end, step);
   std::vector<double> hz;
   for (int f = beg; f <= end; f += step) hz.push_back(f);
-  static const double nominal = 1477;
+  static double nominal;
+  nominal = nominalHz;
   LimitsSetup s;
   s.tables = tables.data();
   s.tableHz = hz.data();
@@ -338,7 +341,7 @@ LimitsVerdict Limits(int beg, int end, int step, double acceptMs, double rejectM
   s.trials = 400;
   NoiseSource n;
   SeedNoise(n, 3);
-  return CheckLimits(s, n);
+  return CheckLimits(s, n, limitsWork);
 }
 
 TEST(ReceiverLimits, OneTableFailsTheAcceptBandTablesTenHertzApartMeetIt) {
@@ -358,7 +361,71 @@ TEST(ReceiverLimits, OneTableFailsTheAcceptBandTablesTenHertzApartMeetIt) {
   // Tones of the whole window, none too short: the frequencies alone.
   const LimitsVerdict band = Limits(1457, 1497, 10, 1000, 0);
   EXPECT_NEAR(band.worstAccept, 0.70, 0.02);
-  EXPECT_NEAR(band.highestReject, 0.19, 0.02);
+  // Beside the band the highest rejected is 0.19 in that simulation; over
+  // the whole band a harmonic or its alias answers more, near its largest
+  // noise-free response over the phases (a third of the peak, -9.5 dB).
+  EXPECT_GT(std::fabs(band.highestRejectHz - 1477), 1477 * 0.035 + 3 / (512 * 0.0001));
+  const std::vector<PackedTable> tables = TablesOf(0.0001, 1457, 1497, 10);
+  std::vector<ResponsePoint> at(tables.size());
+  ResponseSweep(tables.data(), static_cast<long>(tables.size()), 0.0001, InputGrid{band.highestRejectHz, 1, 1}, 64,
+                at.data());
+  float most = 0;
+  for (const ResponsePoint& p : at) most = std::fmax(most, p.max);
+  EXPECT_NEAR(band.highestReject, most, 0.02) << band.highestRejectHz << " Hz";
+  EXPECT_GT(band.highestReject, 0.25);
+}
+
+TEST(ReceiverLimits, EveryVerdictHasItsPessimisticSide) {
+  for (const LimitsVerdict& v : {Limits(1477, 1477, 1, 40, 23), Limits(1457, 1497, 10, 40, 23)}) {
+    EXPECT_LE(v.worstAcceptLow, v.worstAccept);
+    EXPECT_GE(v.highestRejectHigh, v.highestReject);
+    EXPECT_LE(v.surelyMarginDb, v.marginDb);
+    EXPECT_TRUE(!v.surely || v.met);
+  }
+}
+
+TEST(ReceiverLimits, TonesToRejectCoverTheWholeBand) {
+  // The 2500 Hz table's bits are unbalanced: it answers a constant input
+  // (and one at half the sampling rate) with 0.707, as strongly as its own
+  // tone. Tones far outside the reject band must be tried too, and one of
+  // them is the highest rejected.
+  const LimitsVerdict v = Limits(2500, 2500, 1, 1000, 0, 2500);
+  EXPECT_FALSE(v.met);
+  EXPECT_GT(v.highestReject, 0.6);
+  EXPECT_TRUE(v.highestRejectHz < 20 || v.highestRejectHz > 4980) << v.highestRejectHz;
+}
+
+TEST(ReceiverLimits, TheCoveringSetLeavesEveryAcceptedToneWithinHalfAStep) {
+  // +-1.5 % of 1477 Hz is 1454.845 to 1499.155 Hz.
+  struct Case {
+    int step;
+    std::vector<double> hz;
+  };
+  const Case cases[] = {
+      {1, {}},  // 45 tables, 1455 to 1499
+      {10, {1457, 1467, 1477, 1487, 1497}},
+      {20, {1457, 1477, 1497}},
+      {21, {1456, 1477, 1498}},
+      {44, {1433, 1477, 1521}},
+      {45, {1477}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> hz(ResponseTablesMaxForLimits);
+    const long count = CoveringTables(1477, 1.5, c.step, hz.data());
+    hz.resize(static_cast<std::size_t>(count));
+    if (!c.hz.empty()) EXPECT_EQ(hz, c.hz) << "step " << c.step;
+    // Every tone of the band within step/2 of a table, and not so without
+    // either end table.
+    for (double g = 1454.845; g <= 1499.155; g += 0.01) {
+      double nearest = 1e9;
+      for (double f : hz) nearest = std::fmin(nearest, std::fabs(g - f));
+      ASSERT_LE(nearest, c.step / 2.0 + 1e-9) << "step " << c.step << ", " << g << " Hz";
+    }
+    if (count > 1) {
+      EXPECT_GT(hz[1] - 1454.845, c.step / 2.0) << "step " << c.step;
+      EXPECT_GT(1499.155 - hz[hz.size() - 2], c.step / 2.0) << "step " << c.step;
+    }
+  }
 }
 
 }  // namespace

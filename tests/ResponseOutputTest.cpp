@@ -154,7 +154,9 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
   const PictureForm forms[] = {PictureForm::Curves, PictureForm::HeatMap, PictureForm::Curves, PictureForm::HeatMap};
   for (int k = 0; k < 4; ++k) {
     const PictureForm form = forms[k];
-    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3}};
+    static HeatCells cells;
+    const ResponsePicture picture{&small.r, form, 1, ResponseLevels(), k < 2 ? nullptr : band, InputGrid{0, 2500, 3},
+                                  &cells};
     Sink s;
     WriteResponseSvg(s.sink, &picture);
     const std::string svg = s.Text();
@@ -171,7 +173,11 @@ TEST(ResponseSvg, BothFormsAreWholeDocumentsOfTheirSize) {
       close += ch == '>';
     }
     EXPECT_EQ(open, close);
-    if (k >= 2) EXPECT_NE(svg.find("highest spur -10.1 dB at 4497 Hz: harmonic, 3f = 4443 Hz"), std::string::npos);
+    if (k >= 2) {
+      // Its level on the plot's axis, and below the table's peak.
+      EXPECT_NE(svg.find("circled: the highest spur, 4497 Hz at -"), std::string::npos);
+      EXPECT_NE(svg.find(" dB (10.1 dB below the peak): harmonic, 3f = 4443 Hz"), std::string::npos);
+    }
   }
 }
 

@@ -202,7 +202,7 @@ if(PART STREQUAL "arguments")
   run(one-table --beg-freq 1477 --end-freq 1477 --nominal 1477 --trials 200)
   check("rc EQUAL 0 AND out MATCHES \"limits not met, margin -[0-9.]+ dB\"" "one table: limits not met (${rc}): ${out} ${err}")
   run(bank --beg-freq 1457 --end-freq 1497 --step 10 --nominal 1477 --accept 1.5,100 --reject 3.5,0 --trials 200)
-  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz: [0-9]+ Hz\""
+  check("rc EQUAL 0 AND out MATCHES \"limits met, margin [0-9.]+ dB\" AND out MATCHES \"largest passing step around 1477 Hz \\\\(the fewest tables leaving every accepted tone within step/2 of one\\\\): [0-9]+ Hz; surely \\\\(each quantile at the far end of its 95% interval\\\\): [0-9]+ Hz\""
         "a bank 10 Hz apart: limits met (${rc}): ${out} ${err}")
   run(short --beg-freq 1477 --end-freq 1477 --duration 10:50:10 --snr 15 --trials 200)
   check("rc EQUAL 0 AND EXISTS \"${WORK}/short/duration.csv\" AND EXISTS \"${WORK}/short/duration.svg\" AND out MATCHES \"50 ms median 0\\\\.[67]\""
@@ -286,20 +286,20 @@ elseif(PART STREQUAL "picture")
     return()
   endif()
   # The form, its size, the set drawn in it, and texts the picture holds
-  # ("^" between them): the set, the axes' titles, the marked table, a
-  # quarter and half the sampling rate, the highest spur; where the inputs
-  # end at half the sampling rate, the line that marks it (its name drawn
-  # inside the plot: tonetab_png_check).
+  # ("^" between them): the set, the axes' titles, the marked table, the
+  # keys above the plots (a quarter and half the sampling rate, the highest
+  # spur, the tone); where the inputs end at half the sampling rate, the
+  # note on the line that marks it.
   set(forms
-    "heatmap" "1000" "1180" ""
-    "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s^>input frequency, Hz<^>table, Hz<^>mean response, dB<^>The table of 1515 Hz (the row marked above)^>1/4 sampling rate, 2500 Hz<^>1/2 sampling rate, 5000 Hz<^>highest spur -^>f = 1515 Hz<^white marks: each table"
-    "curves" "1000" "880" "--beg-freq|1500|--end-freq|1530|--step|10|--mark|1510|--scale|linear"
+    "heatmap" "1000" "1230" ""
+    "71 tables 1480..1550 Hz, Step 1 Hz, Diskret 0.0001 s^>input frequency, Hz<^>table, Hz<^>mean response, dB<^>The table of 1515 Hz (the row marked above)^gray dots: a quarter of the sampling rate, 2500 Hz^the right edge, 5000 Hz^circled: the highest spur, ^red dots: f = 1515 Hz^white marks: each table"
+    "curves" "1000" "920" "--beg-freq|1500|--end-freq|1530|--step|10|--mark|1510|--scale|linear"
     "4 tables 1500..1530 Hz, Step 10 Hz^>1510 Hz (marked)<^>mean response R<^>The table of 1510 Hz over the whole band"
-    "heatmap" "1000" "1180" "--beg-freq|4000|--end-freq|6000|--step|50|--input-to|5000|--floor|-60"
-    "half the sampling rate, 5000 Hz^>-60<^below -60 dB drawn at it"
-    "curves" "1000" "880" "--beg-freq|4900|--end-freq|4990|--step|30|--input-to|5000"
-    "half the sampling rate, 5000 Hz^>mean response, dB (20 log10 R)<"
-    "heatmap" "1000" "1180" "--beg-freq|1000|--end-freq|1199|--phases|4"
+    "heatmap" "1000" "1230" "--beg-freq|4000|--end-freq|6000|--step|50|--input-to|5000|--floor|-60"
+    "Long dashes: half the sampling rate and its multiples^>-60<^below -60 dB drawn at it"
+    "curves" "1000" "920" "--beg-freq|4900|--end-freq|4990|--step|30|--input-to|5000"
+    "Long dashes: half the sampling rate and its multiples^>mean response, dB (20 log10 R)<"
+    "heatmap" "1000" "1230" "--beg-freq|1000|--end-freq|1199|--phases|4"
     "200 tables 1000..1199 Hz^white lines: the tables' half-power points")
   set(n 0)
   while(forms)

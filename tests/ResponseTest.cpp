@@ -113,6 +113,56 @@ TEST(Detector, InputBitsAreWhereTheSineIsPositive) {
   }
 }
 
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
+// b_k of a whole number of Hz g at phase j of phases, in exact integer
+// arithmetic: t_k = m 2^e, p_j = q / d (q = 4j + 2 or 4j + 1, d = 4
+// phases), so the phase in turns times d 2^-e is N = d g m + q 2^-e, and
+// b_k = 1 when N modulo M = d 2^-e lies in (0, M / 2).
+bool ExactBit(std::uint64_t g, double t, int j, int phases) {
+  if (t == 0) return 4 * j + (phases % 2 == 0 ? 2 : 1) < 2 * phases;
+  int e = 0;
+  const double f = std::frexp(t, &e);  // t = f 2^e, f in [1/2, 1)
+  const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  const int shift = 53 - e;  // t = m 2^-shift
+  const Wide d = 4 * static_cast<Wide>(phases), q = 4 * static_cast<Wide>(j) + (phases % 2 == 0 ? 2 : 1);
+  const Wide M = d << shift;
+  const Wide n = (d * g * m + (q << shift)) % M;
+  return n > 0 && n < M / 2;
+}
+
+// Inputs whose samples repeat after a few put samples within rounding of a
+// crossing (1500 Hz at 0.0001 s: every 20th sample, at any phase a
+// multiple of 1/20 turn away): the bits are the exact ones, at every count
+// of phases.
+TEST(Detector, BitsBesideAZeroCrossingAreTheExactOnes) {
+  double t[HalfSamples];
+  SampleTimes(0.0001, t);
+  for (std::uint64_t g : {1500u, 1250u, 2500u, 5000u, 1477u, 625u}) {
+    for (int phases : {1, 2, 3, 4, 5, 20, 64}) {
+      PackedBits bits[ResponsePhasesMax];
+      InputBits(t, static_cast<double>(g), phases, bits);
+      for (int j = 0; j < phases; ++j) {
+        for (int k = 0; k < HalfSamples; ++k) {
+          ASSERT_EQ(((bits[j][k / 64] >> (63 - k % 64)) & 1) != 0, ExactBit(g, t[k], j, phases))
+              << g << " Hz, " << phases << " phases, phase " << j << ", sample " << k;
+        }
+      }
+    }
+  }
+}
+
+TEST(Detector, TheOnePhaseCellOfTable1514At1500Hz) {
+  // An independent model in exact rational arithmetic gives 0.326119 (the
+  // product rounded to a double first gave 0.331640).
+  const std::vector<PackedTable> table = TablesOf(0.0001, 1514, 1514, 1);
+  const std::vector<ResponsePoint> r = At(table, 0.0001, 1500, 1);
+  EXPECT_NEAR(r[0].mean, 0.326119, 1e-6);
+  EXPECT_EQ(r[0].min, r[0].mean);
+}
+#endif
+
 // Sample 0 lies at the input phase itself: for every count of phases, odd
 // or even, every phase keeps it off a zero crossing (sin p_j far from 0),
 // and its bit is where sin p_j > 0.

@@ -24,8 +24,6 @@ RunResult Generate(const fs::path& dir, const std::vector<std::string>& args) {
   return RunTool(dir, TONETAB_GENERATOR_EXE, "", "", " --diskret=0.0001 --console-encoding=cp866" + ShellWords(args));
 }
 
-std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
-
 // The 128 data lines of frq Hz sampled every period seconds, as this
 // library writes them.
 std::string DataLines(std::uint16_t frq, double period) {

@@ -66,10 +66,10 @@ TEST(Spurs, LabelsOfKnownHarmonicsAndAliases) {
       // A table above the sampling rate: its own tone's image.
       {485, 1515, 0.001, SpurKind::Alias, 1, 1, "alias, f = 1515 Hz folds to 485 Hz"},
       // Nothing of order 15 or less meets 1300 Hz.
-      {1300, 1499, 0.0001, SpurKind::SideLobe, 1, 1, "side lobe"},
+      {1300, 1499, 0.0001, SpurKind::SideLobe, 0, 0, "side lobe"},
   };
   for (const Case& c : cases) {
-    const SpurLabel l = LabelSpur(c.g, c.f, c.period, 1 / (1024 * c.period));
+    const SpurLabel l = LabelSpur(c.g, c.f, c.period, 1 / (1024 * c.period), BitBalance{{128, 128}, {128, 128}});
     EXPECT_EQ(l.kind, c.kind) << c.text;
     EXPECT_EQ(l.table, c.table) << c.text;
     EXPECT_EQ(l.input, c.input) << c.text;
@@ -125,6 +125,50 @@ TEST(Spurs, SearchFindsTheHarmonicOrItsAlias) {
       EXPECT_EQ(lobes.spur.label.input, c.input) << c.f;
     }
   }
+}
+
+// 2500 Hz at 0.0001 s is a quarter of the sampling rate: the 0.009
+// threshold turns the samples on zero crossings into 0s, so the sine bits
+// are 0100 and the cosine bits 1000, a quarter of them ones, all the sine's
+// at odd samples and the cosine's at even ones. A constant input answers
+// sqrt(256^2 + 256^2) / 512 = 0.707, as does one at half the sampling rate
+// (2 x 128 against the other), as high as the table's own tone; the search
+// names that answer for what it is.
+TEST(Spurs, UnbalancedBitsAnswerAConstantInputAndHalfTheSamplingRate) {
+  const std::vector<PackedTable> t = TablesOf(0.0001, 2500, 2500, 1);
+  const BitBalance b = BalanceOf(t[0]);
+  EXPECT_EQ(b.sine[0], 0);
+  EXPECT_EQ(b.sine[1], 128);
+  EXPECT_EQ(b.cosine[0], 128);
+  EXPECT_EQ(b.cosine[1], 0);
+  EXPECT_NEAR(ConstantAnswer(b), std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(HalfRateAnswer(b), std::sqrt(0.5), 1e-12);
+  EXPECT_TRUE(Unbalanced(b));
+  EXPECT_NEAR(MeanAt(t[0], 0.0001, 0), ConstantAnswer(b), 1e-6);
+  LobeFigures lobes;
+  lobes.halfWidth = 1 / (512 * 0.0001);
+  FindSpurs(t.data(), 1, 2500, 1, 0.0001, 64, &lobes, 0, nullptr);
+  ASSERT_TRUE(lobes.spur.found);
+  EXPECT_NEAR(lobes.spur.mean, MeanAt(t[0], 0.0001, 2500), 0.01);
+  char text[200];
+  SpurText(lobes.spur.label, lobes.spur.at, 2500, 0.0001, text, sizeof text);
+  if (lobes.spur.at < 10) {
+    EXPECT_EQ(lobes.spur.label.kind, SpurKind::Constant);
+    EXPECT_STREQ(text, "a constant input: the table's bits are unbalanced (ones at 128 of 512 sine and 128 of 512 "
+                       "cosine samples)");
+  } else {
+    EXPECT_NEAR(lobes.spur.at, 5000, 10);
+    EXPECT_EQ(lobes.spur.label.kind, SpurKind::HalfRate);
+    EXPECT_STREQ(text, "half the sampling rate: the table's even and odd samples are unbalanced (ones at 0 and 128 "
+                       "of 256 sine, 128 and 0 of 256 cosine samples)");
+  }
+  // At either end, whichever the search found highest, the label is that end's.
+  EXPECT_EQ(LabelSpur(0, 2500, 0.0001, 9.8, b).kind, SpurKind::Constant);
+  EXPECT_EQ(LabelSpur(5000, 2500, 0.0001, 9.8, b).kind, SpurKind::HalfRate);
+  // A balanced table's answer near 0 Hz stays what it was.
+  const std::vector<PackedTable> balanced = TablesOf(0.0001, 1477, 1477, 1);
+  EXPECT_FALSE(Unbalanced(BalanceOf(balanced[0])));
+  EXPECT_NE(LabelSpur(0, 1477, 0.0001, 9.8, BalanceOf(balanced[0])).kind, SpurKind::Constant);
 }
 
 }  // namespace

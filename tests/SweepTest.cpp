@@ -36,7 +36,7 @@ TEST_F(Sweep, FirstRunWritesEveryTable) {
     EXPECT_EQ(lines, 130u) << Name(f);
     EXPECT_EQ(table.substr(table.size() - 2), "\r\n") << Name(f);
   }
-  EXPECT_EQ(ReadFile(dir / "1480.asm"), ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"));
+  EXPECT_EQ(ReadFile(dir / "1480.asm"), Golden1480());
 }
 
 TEST_F(Sweep, SecondRunReplacesTheTablesQuietly) {

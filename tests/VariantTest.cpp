@@ -14,8 +14,6 @@ namespace {
 
 std::string Exe(const std::string& variant) { return VariantExe(variant); }
 
-std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
-
 TEST(Variants, BeginAboveEnd) {
   TempDir dir;
   const RunResult run = RunTool(dir.path(), Exe("BeginAboveEnd"));

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CommandLine.h"
+#include "GeneratorOptions.h"
 #include "Limits.h"
 #include "Run.h"
 #include "SetIndex.h"
@@ -27,23 +28,7 @@ namespace {
 
 const char Program[] = "tonetab-generate";
 
-// The command line as given.
-struct Arguments {
-  SweepTexts sweep = BuiltInSweepTexts;
-  const char* startPath = defaults::StartPath;
-  const char* label = defaults::Label;
-  const char* freqMark = defaults::GeneratorFreqMark;
-  const char* console = defaults::GeneratorConsoleEncoding;
-  const char* format = defaults::GeneratorFormat;
-  const char* durable = defaults::GeneratorDurable;
-  const char* cAttributes = "";
-  const char* cInclude = "";
-  const char* section = "";
-  const char* align = "1";
-  const char* global = "off";
-  const char* index = "";
-  bool keepUnchanged = false, list = false, quiet = false, help = false, version = false;
-};
+using Arguments = GeneratorArguments;
 
 // What --help says of each option, in its order.
 struct OptionHelp {
@@ -100,23 +85,10 @@ int Refuse(const char* option, const char* value, const char* rule) {
 
 // Answers 0 with the arguments taken, or 2 after saying what is wrong.
 int Parse(int argc, char** argv, Arguments* a) {
-  const ValueOption options[] = {
-      {"--beg-freq", &a->sweep.begFreq}, {"--end-freq", &a->sweep.endFreq},   {"--step", &a->sweep.Step},
-      {"--diskret", &a->sweep.Diskret},  {"--start-path", &a->startPath},     {"--label", &a->label},
-      {"--freq-mark", &a->freqMark},     {"--console-encoding", &a->console}, {"--format", &a->format},
-      {"--durable", &a->durable},        {"--c-attributes", &a->cAttributes}, {"--c-include", &a->cInclude},
-      {"--section", &a->section},        {"--align", &a->align},              {"--global", &a->global},
-      {"--index", &a->index},
-  };
-  const FlagOption flags[] = {{"--keep-unchanged", &a->keepUnchanged},
-                              {"--list", &a->list},
-                              {"--quiet", &a->quiet},
-                              {"--help", &a->help},
-                              {"-h", &a->help},
-                              {"--version", &a->version}};
+  const GeneratorOptions o = GeneratorOptionsOf(a);
   const char* at = nullptr;
-  const char* wrong = TakeCommandLine(argc, argv, options, sizeof options / sizeof options[0], flags,
-                                      sizeof flags / sizeof flags[0], &at);
+  const char* wrong = TakeCommandLine(argc, argv, o.values, sizeof o.values / sizeof o.values[0], o.flags,
+                                      sizeof o.flags / sizeof o.flags[0], &at);
   if (wrong != nullptr) return BadCommandLine(Program, wrong, at, "(see tonetab-generate --help)\n");
   return 0;
 }

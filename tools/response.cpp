@@ -38,6 +38,7 @@
 #include "Run.h"
 #include "SettingsCheck.h"
 #include "mask/CreateMask.h"
+#include "ResponseArgs.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
 #include "response/Conditions.h"
@@ -47,6 +48,7 @@
 #include "response/ResponseSummary.h"
 #include "response/ResponseSvg.h"
 #include "response/Spurs.h"
+#include "settings/Defaults.h"
 #include "settings/Numbers.h"
 
 namespace {
@@ -92,49 +94,81 @@ struct Arguments {
 
 Arguments args;
 
-// The arguments, in the order of the usage: name, where its text goes, what
-// the usage shows after the name.
+// A flag of --help: its names and what it does.
+struct OptionHelp {
+  const char* name;
+  const char* what;
+};
+
+// The arguments, in the order of --help: name, where its text goes, what
+// --help shows after the name, what it is, its default (nullptr: none to
+// name). Parse takes them from here, and --help shows them from here.
 struct Option {
   const char* name;
   const char** text;
   const char* value;
+  const char* what;
+  const char* byDefault;
 };
 
+ConditionTexts& Real() { return args.conditions; }
+
 const Option Options[] = {
-    {"--beg-freq", &args.sweep.begFreq, "N"},
-    {"--end-freq", &args.sweep.endFreq, "N"},
-    {"--step", &args.sweep.Step, "N"},
-    {"--diskret", &args.sweep.Diskret, "SECONDS"},
-    {"--input-from", &args.from.text, "HZ"},
-    {"--input-to", &args.to.text, "HZ"},
-    {"--input-step", &args.inputStep.text, "HZ"},
-    {"--phases", &args.phases, "N"},
-    {"--picture", &args.picture, "auto|curves|heatmap"},
-    {"--spurs", &args.spurs, "band|inputs"},
-    {"--mark", &args.mark, "HZ"},
-    {"--scale", &args.scale, "db|linear"},
-    {"--floor", &args.floor, "DB"},
+    {"--beg-freq", &args.sweep.begFreq, "N", "first table, Hz (the tool's rules)", defaults::BegFreq},
+    {"--end-freq", &args.sweep.endFreq, "N", "last table, Hz", defaults::EndFreq},
+    {"--step", &args.sweep.Step, "N", "between tables, Hz", defaults::Step},
+    {"--diskret", &args.sweep.Diskret, "SECONDS", "sampling period", defaults::Diskret},
+    {"--input-from", &args.from.text, "HZ", "first input", "the set's first tone - 3/(512 x Diskret)"},
+    {"--input-to", &args.to.text, "HZ", "last input", "the set's last tone + 3/(512 x Diskret)"},
+    {"--input-step", &args.inputStep.text, "HZ", "between inputs", "1, 2 or 5 x 10^n, 1000 inputs or more"},
+    {"--phases", &args.phases, "N", "input phases, 1 to 64", "64"},
+    {"--picture", &args.picture, "auto|curves|heatmap", "the picture's form", "auto: curves up to 8 tables"},
+    {"--spurs", &args.spurs, "band|inputs", "where each table's highest spur is looked for", "band: 0 to fs/2"},
+    {"--mark", &args.mark, "HZ", "the table drawn on its own", "the middle one"},
+    {"--scale", &args.scale, "db|linear", "the picture's colours and curves", "db"},
+    {"--floor", &args.floor, "DB", "the lowest level of the dB scale, -200 to -1", "-40"},
+    {"--snr", &Real().snr, "DB|FROM:TO[:STEP]", "white noise, A^2/2 over its variance; alone: detection.csv",
+     "none"},
+    {"--detune", &Real().detune, "HZ[,HZ...]", "with --snr alone: each table's tone moved by HZ, up to 8", "none"},
+    {"--pfa", &Real().pfa, "P", "false-alarm probability per decision for the threshold", "0.001"},
+    {"--trials", &Real().trials, "N", "trials of every estimate, 100 to 100000", "10000"},
+    {"--seed", &Real().seed, "N", "the noise generator's seed", "1"},
+    {"--second-tone", &Real().secondTone, "HZ", "a second tone beside each table's own (twotone.csv)", "none"},
+    {"--twist", &Real().twist, "DB|FROM:TO[:STEP]", "the second tone over the table's, dB", "0"},
+    {"--duration", &Real().duration, "MS|FROM:TO[:STEP]", "the table's tone lasting MS (duration.csv)", "none"},
+    {"--offset", &Real().offset, "FRACTION", "the comparator's level, a fraction of the tone's amplitude", "0"},
+    {"--nominal", &Real().nominal, "HZ[,HZ...]", "the receiver's nominal tones: check its limits", "none"},
+    {"--accept", &Real().accept, "PERCENT[,MS]", "tones to accept: within +-PERCENT lasting MS", "1.5,40"},
+    {"--reject", &Real().reject, "PERCENT[,MS]", "tones to reject: beyond +-PERCENT or under MS", "3.5,23"},
 };
 constexpr std::size_t OptionCount = sizeof Options / sizeof Options[0];
 
-// "usage: tonetab-response [--name VALUE] ...", wrapped before 100 columns.
-void MakeUsage(char* usage, std::size_t size) {
-  std::size_t used = static_cast<std::size_t>(std::snprintf(usage, size, "usage: %s", Program));
-  const std::size_t indent = used;
-  std::size_t column = used;
+// The flags, after the options in --help.
+const OptionHelp Flags[] = {
+    {"--help, -h", "print this and stop"},
+    {"--version", "print the version and stop"},
+};
+
+int PrintHelp() {
+  std::printf("usage: %s [OPTION VALUE | OPTION=VALUE]...\n"
+              "What a detector sees of a set of tables: response.csv, response.svg and a summary; the options of\n"
+              "real conditions (--snr to --reject) add the threshold and their own files.\n\n",
+              Program);
   for (const Option& o : Options) {
-    const std::size_t n = std::strlen(o.name) + std::strlen(o.value) + 4;
-    if (column + n > 96) {
-      used += static_cast<std::size_t>(std::snprintf(usage + used, size - used, "\n%*s", static_cast<int>(indent), ""));
-      column = indent;
-    }
-    used += static_cast<std::size_t>(std::snprintf(usage + used, size - used, " [%s %s]", o.name, o.value));
-    column += n;
+    char left[40];
+    std::snprintf(left, sizeof left, "%s %s", o.name, o.value);
+    std::printf("  %-30s %s (default %s)\n", left, o.what, o.byDefault);
   }
-  std::snprintf(usage + used, size - used,
-                "\n%*s [--snr DB|FROM:TO[:STEP]] [--second-tone HZ] [--duration MS] [--nominal HZ,...] ...\n"
-                "       %s --help (every argument and its default) | --version\n",
-                static_cast<int>(indent), "", Program);
+  for (const OptionHelp& f : Flags) std::printf("  %-30s %s\n", f.name, f.what);
+  std::printf("\nAn option given more than once takes its last value.\n"
+              "Exit status: 0 done, 2 an argument refused (nothing written), 4 the files written but standard\n"
+              "output not, 5 a file not written.\n");
+  return StdoutFinished(Program);
+}
+
+int PrintVersion() {
+  std::printf("%s %s\n", Program, defaults::Version);
+  return StdoutFinished(Program);
 }
 
 int Refuse(const char* option, const char* value, const char* rule) {
@@ -162,16 +196,12 @@ void MakeDefault(InputSetting& s, double value) {
 
 // Takes the command line into args; 0, or 2 after saying what is wrong.
 int Parse(int argc, char** argv) {
-  ValueOption values[OptionCount + ConditionOptionCount];
+  ValueOption values[OptionCount];
   for (std::size_t i = 0; i < OptionCount; ++i) values[i] = {Options[i].name, Options[i].text};
-  ConditionOptions(args.conditions, values + OptionCount);
-  const FlagOption flags[] = {{"--help", &args.help}, {"--version", &args.version}};
+  const FlagOption flags[] = {{"--help", &args.help}, {"-h", &args.help}, {"--version", &args.version}};
   const char* at = nullptr;
-  if (const char* wrong = TakeCommandLine(argc, argv, values, OptionCount + ConditionOptionCount, flags, 2, &at)) {
-    char usage[1024];
-    MakeUsage(usage, sizeof usage);
-    return BadCommandLine(Program, wrong, at, usage);
-  }
+  if (const char* wrong = TakeCommandLine(argc, argv, values, OptionCount, flags, sizeof flags / sizeof flags[0], &at))
+    return BadCommandLine(Program, wrong, at, "(see tonetab-response --help)\n");
   return 0;
 }
 
@@ -332,7 +362,7 @@ void Respond(const Plan& plan, ResponseReport& report) {
   if (plan.spursOverBand) {
     FindSpurs(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, plan.phases, lobes, plan.marked, band);
   } else {
-    SpursFromSideLobes(plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
+    SpursFromSideLobes(tables, plan.tableCount, set.begFreq, set.Step, set.Diskret, report.grid, lobes);
     ResponseSweep(&tables[plan.marked], 1, set.Diskret, SpurGrid(set.Diskret), plan.phases, band);
   }
   report.spursOverBand = plan.spursOverBand;
@@ -347,7 +377,8 @@ void Respond(const Plan& plan, ResponseReport& report) {
 
 // The files and the summary of report; the exit status.
 int WriteOut(const Plan& plan, const ResponseReport& report) {
-  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, SpurGrid(plan.set.Diskret)};
+  static HeatCells heatCells;
+  const ResponsePicture picture{&report, plan.form, plan.marked, plan.levels, band, SpurGrid(plan.set.Diskret), &heatCells};
   if (!WriteWholeFileOrSay("response.csv", WriteResponseCsv, &report) ||
       !WriteWholeFileOrSay("response.svg", WriteResponseSvg, &picture))
     return EndRun(5);
@@ -359,7 +390,8 @@ int WriteOut(const Plan& plan, const ResponseReport& report) {
   const SweepNumbers& set = plan.set;
   const ConditionSet conditionSet{tables, plan.tableCount, static_cast<double>(set.begFreq),
                                   static_cast<double>(set.Step), set.Diskret};
-  if (plan.conditions.any && !RunConditions(plan.conditions, conditionSet, console)) {
+  static ConditionWork work;
+  if (plan.conditions.any && !RunConditions(plan.conditions, conditionSet, console, work)) {
     SinkFlush(console);
     return EndRun(5);
   }
@@ -372,7 +404,8 @@ int WriteOut(const Plan& plan, const ResponseReport& report) {
 int main(int argc, char** argv) {
   static Plan plan;
   int status = Parse(argc, argv);
-  if (status == 0 && (args.help || args.version)) return PrintResponseHelp(args.help);
+  if (status == 0 && args.help) return PrintHelp();
+  if (status == 0 && args.version) return PrintVersion();
   if (status == 0) status = Check(plan);
   if (status != 0) return status;
   StartRun(Program, false, "\n");

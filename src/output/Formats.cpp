@@ -112,13 +112,18 @@ std::size_t FormatCDeclaration(const TableStyle& style, char (&out)[TableSize]) 
   char name[LabelMax + 1];
   const std::size_t nameLen = CSymbolOfLabel(style.label, name);
   if (nameLen == 0) return TableHeadFailed;
+  // The placement, not the free attributes (see Formats.h).
+  TableStyle placed = style;
+  placed.cAttributes = "";
+  char attributes[LabelMax];
+  if (!CAttributesOf(placed, attributes, sizeof attributes)) return TableHeadFailed;
   TextOut text(out, sizeof out);
   text.Put("#ifndef TONETAB_").Put(name, nameLen).Put("_H\n#define TONETAB_").Put(name, nameLen).Put("_H\n");
   if (*style.cInclude != 0) text.Put("#include ").Put(style.cInclude).Put("\n");
   text.Put("\n/* One-bit tone reference table, ");
   PutPeriod(text, style.period);
   text.Put(CComment).Put("#ifdef __cplusplus\nextern \"C\" {\n#endif\n");
-  text.Put("extern const unsigned char ").Put(name, nameLen).Put("[128];\n");
+  text.Put("extern const unsigned char ").Put(name, nameLen).Put("[128]").Put(attributes).Put(";\n");
   text.Put("#ifdef __cplusplus\n}\n#endif\n\n#endif\n");
   return text.ok ? text.len : TableHeadFailed;
 }

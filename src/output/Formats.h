@@ -31,10 +31,11 @@ std::size_t FormatTable(const TableStyle& style, const char* head, std::size_t h
 // The C declaration header of a table of style (C form), into out
 // (borrowed): an include guard named after the array, the cInclude, the
 // period as a comment, the array's extern declaration (C linkage from C++
-// too). The attributes go with the definition only: compilers take a
-// section, an alignment or PROGMEM from it, and warn of some attributes
-// (used) on a declaration. Answers the length, or TableHeadFailed as
-// FormatHead does.
+// too), with the definition's section and alignment, so that code which
+// includes the header knows where the array lies and how it is aligned.
+// cAttributes go with the definition only: compilers take PROGMEM or a
+// placement from it, and warn of some attributes (used) on a declaration.
+// Answers the length, or TableHeadFailed as FormatHead does.
 std::size_t FormatCDeclaration(const TableStyle& style, char (&out)[TableSize]);
 
 // The array name a label gives a C header (and the symbol a GNU as table

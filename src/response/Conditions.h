@@ -1,33 +1,18 @@
-// tonetab-response in real conditions: the arguments that add noise, a
-// second tone, short tones and a receiver's limits to the noise-free
-// response, their rules and defaults, and the runs they ask for.
+// The response in real conditions: what a run is asked for (noise, a
+// second tone, short tones, a receiver's limits, each checked by the
+// program that reads them), and the runs: one shared setup (the threshold,
+// the tables' waves, the trials), then each condition's own.
 #pragma once
 
 #include <cstdint>
 
-#include "CommandLine.h"
+#include "response/ConditionSvg.h"
 #include "response/Detection.h"
+#include "response/Duration.h"
 #include "response/ReceiverLimits.h"
 #include "response/TextSink.h"
-
-// The options' texts as given (borrowed from argv; null when not given).
-struct ConditionTexts {
-  const char* snr = nullptr;
-  const char* pfa = nullptr;
-  const char* trials = nullptr;
-  const char* seed = nullptr;
-  const char* secondTone = nullptr;
-  const char* twist = nullptr;
-  const char* duration = nullptr;
-  const char* offset = nullptr;
-  const char* accept = nullptr;
-  const char* reject = nullptr;
-  const char* nominal = nullptr;
-  const char* detune = nullptr;
-};
-inline constexpr int ConditionOptionCount = 12;
-// Fills out[0..ConditionOptionCount-1] with the options of texts (borrowed).
-void ConditionOptions(ConditionTexts& texts, ValueOption* out);
+#include "response/Threshold.h"
+#include "response/TwoTone.h"
 
 // One level or an even range of them: from, from + step, ..., count of them.
 struct LevelRange {
@@ -35,7 +20,6 @@ struct LevelRange {
   double step = 1;
   int count = 0;
 };
-inline double LevelAt(const LevelRange& r, int j) { return r.from + j * r.step; }
 
 struct Conditions {
   bool any = false;  // any of the options given: the threshold at least
@@ -57,12 +41,6 @@ struct Conditions {
   int detuneCount = 0;
 };
 
-// Checks the texts for a set of tableCount tables: nullptr when every one is
-// accepted (into *c), or the rule the first refused one breaks, with its
-// option in *option and its text in *value.
-const char* CheckConditions(const ConditionTexts& texts, long tableCount, Conditions* c, const char** option,
-                            const char** value);
-
 // The set as the runs take it (borrowed).
 struct ConditionSet {
   const PackedTable* tables = nullptr;
@@ -72,13 +50,42 @@ struct ConditionSet {
   double period = 0;
 };
 
-// Runs what c asks for over the set: writes detection.csv (with a row for
-// each offset of --detune) and detection-set.csv (--snr alone), twotone.csv (--second-tone),
-// duration.csv (--duration), and the summary's lines into summary. False
-// after saying on standard error which file could not be written.
-bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& summary);
+// The caller's working storage of the runs (about 40 MB; zero-initialised
+// storage will do), and what they keep between their steps.
+struct ConditionWork {
+  const Conditions* c;
+  const ConditionSet* set;
+  NoiseSource n;
+  NoiseThreshold th;
+  double t[HalfSamples];
+  TrialSetup trial;  // shared by the runs
+  char noise[64];    // "no noise", "15 dB SNR"
+  DetectionSetup detection;
+  TwoToneSetup twoTone;
+  DurationSetup duration;
+  Wave waves[DetectionTablesMax];
+  long detected[DetectionCellsMax];  // [tone][table][SNR]: the own tones, then each offset's
+  long notNearest[DetectionSnrMax];
+  long detunedNotNearest[DetectionSnrMax];  // (not counted)
+  ResponseCounts single[TwoToneCellsMax];
+  ResponseCounts cells[TwoToneCellsMax > DurationCellsMax ? TwoToneCellsMax : DurationCellsMax];
+  ResponseCounts seconds[TwoToneCellsMax];
+  Wave secondWave;
+  double tableHz[ResponseTablesMaxForLimits];
+  Chart chart;
+  char subtitle[200];
+  char xTitle[160];
+  char markName[48];
+  char ownName[120];
+  char secondName[120];
+  ThresholdWork threshold;
+  DetectionWork detectionWork;
+  LimitsWork limits;
+};
 
-// Prints the help (every argument with its default) or else the version
-// line on standard output; answers the exit status, 0 (4 when standard
-// output failed).
-int PrintResponseHelp(bool help);
+// Runs what c asks for over the set: the threshold's lines, then
+// detection.csv (with a row for each offset of --detune), detection-set.csv
+// and detection.svg (--snr alone), twotone.csv and .svg (--second-tone),
+// duration.csv and .svg (--duration), and each one's lines into summary.
+// False after saying on standard error which file could not be written.
+bool RunConditions(const Conditions& c, const ConditionSet& set, TextSink& summary, ConditionWork& work);

@@ -4,18 +4,11 @@
 #include <cstring>
 
 #include "response/Energy.h"
+#include "response/Threshold.h"
 
 namespace {
 
 constexpr int SnrMax = DetectionSnrMax;
-float noise[HalfSamples];
-int bucketOf[HalfSamples];  // the first SNR at which sample k has turned (SnrMax + 1: never)
-int sineDelta[HalfSamples];  // what turning does to C_s and C_c
-int cosineDelta[HalfSamples];
-// The samples that turn at each SNR.
-PackedBits turnedAt[DetectionSnrMax + 2];
-// Each table's sine and cosine bits as +1 and -1.
-int signs[DetectionTablesMax][2][HalfSamples];
 
 // log2 x within 3e-8 for x normal (and below -126 for 0 and subnormals):
 // x = 2^e m with m in [sqrt(1/2), sqrt(2)), by integer steps on its bits,
@@ -31,7 +24,14 @@ TONETAB_ENERGY_INLINE float Log2Of(float x) {
 
 // Written once, compiled as many times as there are popcount instructions
 // to choose from (the same counts either way).
-TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest) {
+TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest,
+                                DetectionWork& work) {
+  float noise[HalfSamples];
+  int bucketOf[HalfSamples];  // the first SNR at which sample k has turned (SnrMax + 1: never)
+  int sineDelta[HalfSamples];  // what turning does to C_s and C_c
+  int cosineDelta[HalfSamples];
+  PackedBits turnedAt[DetectionSnrMax + 2];  // the samples that turn at each SNR
+  auto& signs = work.signs;
   const int snrs = s.snrCount < SnrMax ? s.snrCount : SnrMax;
   for (long i = 0; i < s.count * snrs; ++i) detected[i] = 0;
   for (int j = 0; j < snrs; ++j) notNearest[j] = 0;
@@ -40,7 +40,7 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
   // offset)^2 / z^2.
   const float perBucket = static_cast<float>(-s.snrStep / 3.010299956639812);
   const float atFirst = static_cast<float>(-1 - s.snrFrom / 3.010299956639812);
-  const double limit = std::pow(s.threshold * HalfSamples, 2);
+  const long limit = EnergyLimitOf(s.threshold);
   const float offset = static_cast<float>(s.offset);
   PackedBits base, bits;
   int sineStep[SnrMax + 2], cosineStep[SnrMax + 2];
@@ -91,18 +91,13 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
         sineStep[bucketOf[k]] += sineDelta[k];
         cosineStep[bucketOf[k]] += cosineDelta[k];
       }
-      int sine = 0, cosine = 0;
-      for (int w = 0; w < PackedWords; ++w) {
-        sine += PopcountOf(base[w] ^ table.sine[w]);
-        cosine += PopcountOf(base[w] ^ table.cosine[w]);
-      }
-      sine = HalfSamples - 2 * sine;
-      cosine = HalfSamples - 2 * cosine;
+      const Agreement start = AgreeOf(table, base);
+      int sine = start.sine, cosine = start.cosine;
       for (int j = 0; j < snrs; ++j) {
         sine += sineStep[j];
         cosine += cosineStep[j];
         const long own = static_cast<long>(sine) * sine + static_cast<long>(cosine) * cosine;
-        detected[i * snrs + j] += static_cast<double>(own) > limit;
+        detected[i * snrs + j] += own > limit;
       }
       if (!s.compareTables || i != compared) continue;
       // The same input against every table, SNR by SNR.
@@ -125,35 +120,35 @@ TONETAB_ENERGY_INLINE void Body(const DetectionSetup& s, NoiseSource& n, long* d
   }
 }
 
-void Portable(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest) {
-  Body(s, n, detected, notNearest);
+void Portable(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest, DetectionWork& w) {
+  Body(s, n, detected, notNearest, w);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // (AVX2 without FMA: the same float operations, eight at a time.)
 __attribute__((target("avx2,popcnt"))) void WithAvx2(const DetectionSetup& s, NoiseSource& n, long* detected,
-                                                     long* notNearest) {
-  Body(s, n, detected, notNearest);
+                                                     long* notNearest, DetectionWork& w) {
+  Body(s, n, detected, notNearest, w);
 }
 
 __attribute__((target("popcnt"))) void WithPopcnt(const DetectionSetup& s, NoiseSource& n, long* detected,
-                                                  long* notNearest) {
-  Body(s, n, detected, notNearest);
+                                                  long* notNearest, DetectionWork& w) {
+  Body(s, n, detected, notNearest, w);
 }
 #endif
 
 }  // namespace
 
-void SimulateDetection(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest) {
+void SimulateDetection(const DetectionSetup& s, NoiseSource& n, long* detected, long* notNearest, DetectionWork& w) {
 #if defined(__GNUC__) && defined(__x86_64__)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-    WithAvx2(s, n, detected, notNearest);
+    WithAvx2(s, n, detected, notNearest, w);
     return;
   }
   if (__builtin_cpu_supports("popcnt")) {
-    WithPopcnt(s, n, detected, notNearest);
+    WithPopcnt(s, n, detected, notNearest, w);
     return;
   }
 #endif
-  Portable(s, n, detected, notNearest);
+  Portable(s, n, detected, notNearest, w);
 }

@@ -44,9 +44,16 @@ struct DetectionSetup {
   bool compareTables = true;            // false: notNearest is left at 0 (a detuned tone has no nearest table)
 };
 
+// The caller's working storage (4 MB; zero-initialised storage will do):
+// each table's sine and cosine bits as +1 and -1.
+struct DetectionWork {
+  int signs[DetectionTablesMax][2][HalfSamples];
+};
+
 // Counts into detected[table * snrCount + j] and notNearest[j] (borrowed,
 // set to 0 first); notNearest counts out of trials for each SNR.
-void SimulateDetection(const DetectionSetup& setup, NoiseSource& n, long* detected, long* notNearest);
+void SimulateDetection(const DetectionSetup& setup, NoiseSource& n, long* detected, long* notNearest,
+                       DetectionWork& work);
 
 // The SNR of point j.
 inline double SnrAt(const DetectionSetup& s, int j) { return s.snrFrom + j * s.snrStep; }

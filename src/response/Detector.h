@@ -24,9 +24,13 @@
 // 1/period - g meet the same phases; no odd count can have both, since a
 // mirrored set of an odd number of phases holds 0 or pi.
 //
-// The bits are the table's own (CreateMask), not ideal sines. A caller keeps
-// g * t_511 below ResponseTurnsMax, so each b_k is right unless the exact
-// phase lies within 2^-21 of a turn of a zero crossing.
+// The bits are the table's own (CreateMask), not ideal sines. Each b_k is
+// decided exactly, from the exact product of g and t_k and the exact p_j,
+// whatever the count of phases: a sample on a zero crossing gives 0, and
+// one beside it the side it lies on, where rounding the phase would decide
+// it either way (inputs whose samples repeat after a few, such as 1500 Hz
+// at 0.0001 s, put samples within rounding of a crossing). A caller keeps
+// g * t_511 below ResponseTurnsMax.
 #pragma once
 
 #include <cstddef>

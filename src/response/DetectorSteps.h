@@ -6,15 +6,13 @@
 #include <cstdint>
 
 #include "response/Detector.h"
+#include "response/Energy.h"
 
 // The input phase p_j / 2 pi of phase j of phases, as a 64-bit fraction of a turn.
 std::uint64_t InputPhase(int j, int phases);
 
-// The agreement counts of a table with one input's bits.
-struct Agreement {
-  int sine;    // C_s, from -512 to 512
-  int cosine;  // C_c
-};
+// The agreement counts of a table with one input's bits (Energy.h's
+// AgreeOf, out of line).
 Agreement Agree(const PackedTable& table, const PackedBits& input);
 // R of the counts.
 double ResponseOf(Agreement a);

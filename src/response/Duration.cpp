@@ -4,16 +4,13 @@
 
 #include "response/Energy.h"
 
-namespace {
-float noise[HalfSamples];
-}  // namespace
-
 int SamplesOf(double ms, double period) {
   const double samples = std::floor(ms / 1000 / period + 0.5);
   return samples >= HalfSamples ? HalfSamples : samples <= 0 ? 0 : static_cast<int>(samples);
 }
 
 void SimulateDuration(const DurationSetup& s, NoiseSource& n, ResponseCounts* out) {
+  float noise[HalfSamples] = {};
   for (long c = 0; c < s.count * s.msCount; ++c) ClearCounts(out[c]);
   PackedBits bits;
   for (long trial = 0; trial < s.trials; ++trial) {

@@ -12,18 +12,11 @@
 
 inline constexpr long DurationCellsMax = 2048;
 
-struct DurationSetup {
-  const PackedTable* tables = nullptr;  // borrowed, [count]
-  long count = 0;
-  const Wave* waves = nullptr;          // borrowed, [count]
+struct DurationSetup : TrialSetup {
   double period = 0;                    // s
   double msFrom = 0;
   double msStep = 1;
   int msCount = 1;
-  double amplitude = 1;
-  double sigma = 0;
-  double offset = 0;
-  long trials = 0;
 };
 
 inline double DurationAt(const DurationSetup& s, int j) { return s.msFrom + j * s.msStep; }

@@ -1,5 +1,7 @@
-// C_s^2 + C_c^2 of a table and an input (Detector.h), inline, for the loops
-// that compare one input with many tables: R = sqrt(energy) / 512.
+// The agreement counts of a table and an input, C = 512 - 2 popcount(input
+// XOR bits) (Detector.h), written here alone, inline for the loops that
+// compare one input with many tables; and their energy C_s^2 + C_c^2: R =
+// sqrt(energy) / 512.
 #pragma once
 
 #include "response/Detector.h"
@@ -21,14 +23,24 @@ TONETAB_ENERGY_INLINE int PopcountOf(std::uint64_t x) {
 #endif
 }
 
-TONETAB_ENERGY_INLINE long EnergyOf(const PackedTable& table, const PackedBits& input) {
+// The agreement counts of a table with one input's bits.
+struct Agreement {
+  int sine;    // C_s, from -512 to 512
+  int cosine;  // C_c
+};
+
+TONETAB_ENERGY_INLINE Agreement AgreeOf(const PackedTable& table, const PackedBits& input) {
   int sineDiffer = 0, cosineDiffer = 0;
   for (int w = 0; w < PackedWords; ++w) {
     sineDiffer += PopcountOf(input[w] ^ table.sine[w]);
     cosineDiffer += PopcountOf(input[w] ^ table.cosine[w]);
   }
-  const long s = HalfSamples - 2 * sineDiffer, c = HalfSamples - 2 * cosineDiffer;
-  return s * s + c * c;
+  return {HalfSamples - 2 * sineDiffer, HalfSamples - 2 * cosineDiffer};
+}
+
+TONETAB_ENERGY_INLINE long EnergyOf(const PackedTable& table, const PackedBits& input) {
+  const Agreement a = AgreeOf(table, input);
+  return static_cast<long>(a.sine) * a.sine + static_cast<long>(a.cosine) * a.cosine;
 }
 
 // The same, through the fastest popcount the processor has (one call).

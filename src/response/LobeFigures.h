@@ -22,12 +22,21 @@
 
 inline constexpr double NullDepth = 0.05;
 
+// A table's ones at its even and its odd samples (256 of each), sine and
+// cosine (Spurs.h): balanced bits hold half of each. (Zero until BalanceOf
+// fills it, so that arrays of the figures stay zero-initialised storage.)
+struct BitBalance {
+  int sine[2];
+  int cosine[2];
+};
+
 // What a response away from the main lobe is (Spurs.h).
-enum class SpurKind { SideLobe, Harmonic, Alias };
+enum class SpurKind { SideLobe, Harmonic, Alias, Constant, HalfRate };
 struct SpurLabel {
   SpurKind kind = SpurKind::SideLobe;
-  int table = 1;  // n: the table's harmonic
-  int input = 1;  // m: the input's harmonic
+  int table = 0;  // n: the table's harmonic (Harmonic, Alias)
+  int input = 0;  // m: the input's harmonic
+  BitBalance balance = {};  // for Constant and HalfRate: the table's bits
 };
 
 // The highest response away from the main lobe (Spurs.h).
@@ -52,6 +61,7 @@ struct LobeFigures {
   long sideLobeIndex = 0;
   float sideLobe = 0;
   SpurFigures spur;
+  BitBalance balance = {};  // the table's bits (Spurs.h)
 };
 
 // The peak's input less f.

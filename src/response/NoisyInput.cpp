@@ -4,7 +4,6 @@
 
 namespace {
 constexpr double TwoPi = 6.283185307179586;
-float samples[HalfSamples];
 }  // namespace
 
 void MakeWave(const double (&t)[HalfSamples], double f, Wave& wave) {
@@ -55,6 +54,7 @@ __attribute__((always_inline))
 inline void MakeBits(const TrialInput& in, const float (&noise)[HalfSamples], int start, int span, float c1, float s1,
                      float c2, float s2, PackedBits& bits) {
   // sin(a + p) = sin a cos p + cos a sin p.
+  float samples[HalfSamples];
   const float sigma = static_cast<float>(in.sigma);
   for (int k = 0; k < HalfSamples; ++k) samples[k] = sigma * noise[k];
   const int end = start + span;

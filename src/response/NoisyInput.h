@@ -37,6 +37,19 @@ struct TrialInput {
   int span = HalfSamples;        // samples the tones fill
 };
 
+// What every simulation of the tables' own tones shares: the tables, their
+// waves, the tones' amplitude against the noise, the comparator's offset
+// and the trials.
+struct TrialSetup {
+  const PackedTable* tables = nullptr;  // borrowed, [count]
+  long count = 0;
+  const Wave* waves = nullptr;          // borrowed, [count]: each table's own tone
+  double amplitude = 1;
+  double sigma = 0;                     // the noise; 0 for none
+  double offset = 0;                    // the comparator's level, a fraction of the amplitude
+  long trials = 0;
+};
+
 // One trial's noise: 512 standard Gaussian samples. One noise vector serves
 // every tone, table and level of a trial.
 void DrawNoise(NoiseSource& n, float (&noise)[HalfSamples]);

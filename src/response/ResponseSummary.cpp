@@ -146,6 +146,30 @@ void SpurLine(TextSink& sink, const ResponseReport& r) {
   SinkPuts(sink, "\n");
 }
 
+// "unbalanced bits: 2 of 71 tables answer a constant input or one at half
+// the sampling rate with 0.05 or more (26 dB below a full answer): 1500 Hz
+// (0 Hz 0.102, 5000 Hz 0.000), ..."
+void BalanceLine(TextSink& sink, const ResponseReport& r) {
+  long unbalanced = 0;
+  for (long t = 0; t < r.tables; ++t) unbalanced += Unbalanced(r.lobes[t].balance);
+  if (unbalanced == 0) return;
+  SinkPrintf(sink, "unbalanced bits: %ld of %ld table%s answer%s a constant input or one at half the sampling rate "
+             "with %.2f or more (26 dB below a full answer):", unbalanced, r.tables, r.tables == 1 ? "" : "s",
+             unbalanced == 1 ? "s" : "", NullDepth);
+  long shown = 0;
+  for (long t = 0; t < r.tables && shown < 4; ++t) {
+    const BitBalance& b = r.lobes[t].balance;
+    if (!Unbalanced(b)) continue;
+    SinkPuts(sink, shown++ == 0 ? " " : ", ");
+    SinkNumber(sink, TableFrequency(r, t));
+    SinkPrintf(sink, " Hz (0 Hz %.3f, ", ConstantAnswer(b));
+    SinkNumber(sink, 1 / (2 * r.Diskret));
+    SinkPrintf(sink, " Hz %.3f)", HalfRateAnswer(b));
+  }
+  if (unbalanced > shown) SinkPrintf(sink, " and %ld more", unbalanced - shown);
+  SinkPuts(sink, "\n");
+}
+
 // Which tables cannot be told apart, group by group.
 void ApartLines(TextSink& sink, const ResponseReport& r) {
   if (r.groups == nullptr) {
@@ -199,6 +223,7 @@ void WriteResponseSummary(TextSink& sink, const ResponseReport& r) {
   MainLobeLine(sink, r);
   PeakLine(sink, r);
   SpurLine(sink, r);
+  BalanceLine(sink, r);
   ApartLines(sink, r);
   AliasLine(sink, r);
 }

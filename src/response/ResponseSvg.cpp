@@ -12,8 +12,8 @@ static_assert(CurvesTablesMax <= CurveColourCount, "a colour for every curve");
 namespace {
 
 constexpr int Width = 1000;
-constexpr int CurvesHeight = 880;
-constexpr int HeatMapHeight = 1180;
+constexpr int CurvesHeight = 920;
+constexpr int HeatMapHeight = 1230;
 
 void Titles(TextSink& sink, const ResponseReport& r) {
   const SetFigures& s = r.figures;
@@ -63,11 +63,21 @@ void Footer(TextSink& sink, double y, bool folds, const ResponseLevels& levels) 
                 "can count on, and its best case)%s",
                 scale);
   SvgText(sink, 20, y + 15, "start", 11, text, "fill=\"#555\"");
+  SvgText(sink, 20, y + 30, "start", 11,
+          "Long dashes: half the sampling rate and its multiples; short dots: a quarter of it and its odd multiples.",
+          "fill=\"#555\"");
   if (folds)
-    SvgText(sink, 20, y + 30, "start", 11,
+    SvgText(sink, 20, y + 45, "start", 11,
             "Beyond half the sampling rate each table answers its alias, |f - k/Diskret| for the nearest whole k, as "
             "strongly as its own tone.",
             "fill=\"#555\"");
+}
+
+// A key line above a plot, in the marks' colour.
+void Key(TextSink& sink, const PlotArea& a, double y, const char* text) {
+  char style[48];
+  std::snprintf(style, sizeof style, "fill=\"%s\"", MarkColour);
+  SvgText(sink, a.left, y, "start", 11, text, style);
 }
 
 // The marked table over the whole band, 0 to half the sampling rate, in
@@ -77,11 +87,12 @@ void Footer(TextSink& sink, double y, bool folds, const ResponseLevels& levels) 
 void BandPanel(TextSink& sink, const PlotArea& a, const ResponsePicture& p) {
   const ResponseReport& r = *p.report;
   const double f = TableFrequency(r, p.marked);
-  char text[200];
+  char text[420];
   std::snprintf(text, sizeof text,
-                "The table of %.0f Hz over the whole band, 0 to half the sampling rate: what it answers away from its tone",
-                f);
-  SvgText(sink, a.left, a.top - 8, "start", 12, text, "fill=\"#444\"");
+                "The table of %.0f Hz over the whole band, 0 to half the sampling rate (the right edge, %.10g Hz): what "
+                "it answers away from its tone",
+                f, a.xMax);
+  SvgText(sink, a.left, a.top - 36, "start", 12, text, "fill=\"#444\"");
   const double from = InputAt(r.grid, 0), to = InputAt(r.grid, r.grid.count - 1);
   if (to >= a.xMin && from <= a.xMax) {
     const double x0 = PlotX(a, std::fmax(from, a.xMin)), x1 = PlotX(a, std::fmin(to, a.xMax));
@@ -89,36 +100,25 @@ void BandPanel(TextSink& sink, const PlotArea& a, const ResponsePicture& p) {
                x0, a.top, x1 - x0 < 1 ? 1 : x1 - x0, a.height);
   }
   SvgAxes(sink, a, 10, 4, false, "input frequency, Hz", p.levels.decibels ? "dB" : "R");
-  SvgFolds(sink, a, r, "#555", false);
-  // A quarter and half the sampling rate named across the top, inside.
-  const char* const gray =
-      "fill=\"#444\" stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\"";
-  std::snprintf(text, sizeof text, "1/4 sampling rate, %.10g Hz", a.xMax / 2);
-  SvgText(sink, PlotX(a, a.xMax / 2) + 4, a.top + 12, "start", 11, text, gray);
-  std::snprintf(text, sizeof text, "1/2 sampling rate, %.10g Hz", a.xMax);
-  SvgText(sink, a.left + a.width - 4, a.top + 12, "end", 11, text, gray);
+  SvgFolds(sink, a, r, "#555");
   const double shown = Folded(f, r.Diskret, nullptr);
-  std::snprintf(text, sizeof text, std::fabs(shown - f) < 1e-9 * f ? "f = %.0f Hz" : "%.5g Hz: the alias of f",
-                shown);
-  SvgToneLine(sink, a, shown, MarkColour, text, a.top + 28);
+  SvgToneLine(sink, a, shown, MarkColour);
   SvgSeries(sink, a, p.levels, p.bandGrid, p.band, CurveColours[0]);
+  char tone[80];
+  std::snprintf(tone, sizeof tone, std::fabs(shown - f) < 1e-9 * f ? "f = %.0f Hz" : "%.5g Hz, the alias of f", shown);
+  std::snprintf(text, sizeof text, "red dots: %s; gray dots: a quarter of the sampling rate, %.10g Hz; shaded: the "
+                "inputs of the plots above", tone, a.xMax / 2);
+  Key(sink, a, a.top - 21, text);
   const LobeFigures& l = r.lobes[p.marked];
   if (!l.spur.found || !l.peakFound || !r.spursOverBand) return;
   const double x = PlotX(a, l.spur.at), y = PlotY(a, LevelOf(p.levels, l.spur.mean));
   SinkPrintf(sink, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"/>\n", x, y,
              MarkColour);
-  char kind[120];
+  char kind[200], level[80];
   SpurText(l.spur.label, l.spur.at, f, r.Diskret, kind, sizeof kind);
-  std::snprintf(text, sizeof text, "highest spur %.1f dB at %.5g Hz: %s", DecibelsBelow(l.spur.mean, l.peak),
-                l.spur.at, kind);
-  char style[200];
-  std::snprintf(style, sizeof style,
-                "fill=\"%s\" font-weight=\"bold\" stroke=\"#ffffff\" stroke-width=\"4\" paint-order=\"stroke\"",
-                MarkColour);
-  const char* anchor = x > a.left + 0.6 * a.width ? "end" : x < a.left + 0.4 * a.width ? "start" : "middle";
-  // Clear of the names across the top.
-  const double ty = y - 10 < a.top + 42 ? y + 20 : y - 10;
-  SvgText(sink, anchor[0] == 'e' ? x + 6 : anchor[0] == 's' ? x - 6 : x, ty, anchor, 12, text, style);
+  LevelText(p.levels, l.spur.mean, l.peak, level, sizeof level);
+  std::snprintf(text, sizeof text, "circled: the highest spur, %.5g Hz at %s: %s", l.spur.at, level, kind);
+  Key(sink, a, a.top - 6, text);
 }
 
 }  // namespace
@@ -151,12 +151,17 @@ void WriteResponseSvg(TextSink& sink, const void* what) {
   if (p.form == PictureForm::Curves) {
     const long shown = r.tables < CurvesTablesMax ? r.tables : CurvesTablesMax;
     levels.top = ResponseScale(r, 0, shown - 1, true);
-    const PlotArea a{80, 90, 740, 380, from, to, LevelMin(levels), LevelMax(levels)};
+    const PlotArea a{80, 106, 740, 370, from, to, LevelMin(levels), LevelMax(levels)};
     SvgAxes(sink, a, 12, levels.decibels ? 8 : 6, false, xTitle, LevelTitle(levels));
-    folds = SvgFolds(sink, a, r, "#555", true);
-    for (long t = 0; t < shown; ++t) SvgToneLine(sink, a, TableFrequency(r, t), CurveColours[t], nullptr, 0);
+    folds = SvgFolds(sink, a, r, "#555");
+    for (long t = 0; t < shown; ++t) SvgToneLine(sink, a, TableFrequency(r, t), CurveColours[t]);
     for (long t = 0; t < shown; ++t) SvgCurve(sink, a, levels, r, t, CurveColours[t]);
     SvgLobeMarks(sink, a, levels, r, marked);
+    char key[400];
+    LobeKey(levels, r, marked, false, key, sizeof key);
+    Key(sink, a, a.top - 21, key);
+    LobeKey(levels, r, marked, true, key, sizeof key);
+    Key(sink, a, a.top - 6, key);
     // The legend, on the right.
     const double x = a.left + a.width + 24;
     SvgText(sink, x, a.top + 12, "start", 12, "tables:", "fill=\"#444\"");
@@ -169,8 +174,8 @@ void WriteResponseSvg(TextSink& sink, const void* what) {
     }
     SvgText(sink, x, a.top + 48 + 18 * shown, "start", 11, "dotted: each", "fill=\"#444\"");
     SvgText(sink, x, a.top + 62 + 18 * shown, "start", 11, "table's tone", "fill=\"#444\"");
-    bandTop = 570;
-    footer = 828;
+    bandTop = 600;
+    footer = 860;
   } else {
     levels.top = ResponseScale(r, 0, r.tables - 1, false);
     const double last = TableFrequency(r, r.tables - 1);
@@ -182,9 +187,9 @@ void WriteResponseSvg(TextSink& sink, const void* what) {
                 ? "Every table (row) against every input (column): mean response; white marks: each table's half-power points"
                 : "Every table (row) against every input (column): mean response; white lines: the tables' half-power points",
             "fill=\"#444\"");
-    SvgHeatMap(sink, heat, r, levels);
+    SvgHeatMap(sink, heat, r, levels, *p.heatCells);
     SvgAxes(sink, heat, 12, 8, true, xTitle, "table, Hz");
-    folds = SvgFolds(sink, heat, r, "#ffffff", true);
+    folds = SvgFolds(sink, heat, r, "#ffffff");
     SvgColourBar(sink, heat.left + heat.width + 16, heat.top, heat.height, levels);
     // The marked table's row, pointed at from both sides.
     const double ym = PlotY(heat, TableFrequency(r, marked));
@@ -193,19 +198,23 @@ void WriteResponseSvg(TextSink& sink, const void* what) {
 
     ResponseLevels one = p.levels;
     one.top = ResponseScale(r, marked, marked, true);
-    const PlotArea curve{80, 590, 820, 200, xMin, xMax, LevelMin(one), LevelMax(one)};
+    const PlotArea curve{80, 600, 820, 200, xMin, xMax, LevelMin(one), LevelMax(one)};
     std::snprintf(caption, sizeof caption,
-                  "The table of %.0f Hz (the row marked above): mean response, and lowest to highest over the phases",
+                  "The table of %.0f Hz (the row marked above): mean response, and lowest to highest over the phases; gray dots: its tone",
                   TableFrequency(r, marked));
-    SvgText(sink, curve.left, curve.top - 8, "start", 12, caption, "fill=\"#444\"");
+    SvgText(sink, curve.left, curve.top - 36, "start", 12, caption, "fill=\"#444\"");
     SvgAxes(sink, curve, 12, 4, false, xTitle, one.decibels ? "dB" : "R");
-    SvgFolds(sink, curve, r, "#555", false);
-    std::snprintf(caption, sizeof caption, "f = %.0f Hz", TableFrequency(r, marked));
-    SvgToneLine(sink, curve, TableFrequency(r, marked), "#555", caption, curve.top + curve.height - 6);
+    SvgFolds(sink, curve, r, "#555");
+    SvgToneLine(sink, curve, TableFrequency(r, marked), "#555");
     SvgCurve(sink, curve, one, r, marked, CurveColours[0]);
     SvgLobeMarks(sink, curve, one, r, marked);
-    bandTop = 870;
-    footer = 1128;
+    char key[400];
+    LobeKey(one, r, marked, false, key, sizeof key);
+    Key(sink, curve, curve.top - 21, key);
+    LobeKey(one, r, marked, true, key, sizeof key);
+    Key(sink, curve, curve.top - 6, key);
+    bandTop = 900;
+    footer = 1160;
   }
   if (p.band != nullptr) {
     ResponseLevels band = p.levels;

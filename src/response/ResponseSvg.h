@@ -18,6 +18,7 @@
 
 #include "response/ResponseReport.h"
 #include "response/SvgCurves.h"
+#include "response/SvgHeatMap.h"
 #include "response/TextSink.h"
 
 enum class PictureForm { Curves, HeatMap };
@@ -39,6 +40,8 @@ struct ResponsePicture {
   // The marked table's responses over the whole band (null: not drawn).
   const ResponsePoint* band = nullptr;  // [bandGrid.count]
   InputGrid bandGrid;
+  // The heat map's working storage (borrowed; the caller's, 328 KB).
+  HeatCells* heatCells = nullptr;
 };
 
 // Puts the SVG document of picture (a const ResponsePicture*).

@@ -4,11 +4,9 @@
 #include <cstdio>
 
 #include "Limits.h"
+#include "response/Energy.h"
 
 namespace {
-
-// The responses of every table to one input, as the search goes.
-ResponsePoint spurColumn[SpurTablesMax];
 
 // Whether the input g lies outside the main lobe of the table of f.
 bool AwayFromMainLobe(double g, double f, double period, const LobeFigures& l) {
@@ -33,8 +31,40 @@ double Folded(double x, double period, long* k) {
   return std::fabs(turns - nearest) / period;
 }
 
-SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
+BitBalance BalanceOf(const PackedTable& t) {
+  BitBalance b{};
+  constexpr std::uint64_t Even = 0xAAAAAAAAAAAAAAAAu;  // samples 0, 2, ...: bits 63, 61, ...
+  for (int w = 0; w < PackedWords; ++w) {
+    b.sine[0] += PopcountOf(t.sine[w] & Even);
+    b.sine[1] += PopcountOf(t.sine[w] & ~Even);
+    b.cosine[0] += PopcountOf(t.cosine[w] & Even);
+    b.cosine[1] += PopcountOf(t.cosine[w] & ~Even);
+  }
+  return b;
+}
+
+double ConstantAnswer(const BitBalance& b) {
+  return std::hypot(2.0 * (b.sine[0] + b.sine[1]) - HalfSamples, 2.0 * (b.cosine[0] + b.cosine[1]) - HalfSamples) /
+         HalfSamples;
+}
+
+double HalfRateAnswer(const BitBalance& b) {
+  return std::hypot(2.0 * (b.sine[0] - b.sine[1]), 2.0 * (b.cosine[0] - b.cosine[1])) / HalfSamples;
+}
+
+bool Unbalanced(const BitBalance& b) { return ConstantAnswer(b) >= NullDepth || HalfRateAnswer(b) >= NullDepth; }
+
+SpurLabel LabelSpur(double g, double f, double period, double tolerance, const BitBalance& b) {
   SpurLabel best;
+  best.balance = b;
+  if (g <= tolerance && ConstantAnswer(b) >= NullDepth) {
+    best.kind = SpurKind::Constant;
+    return best;
+  }
+  if (std::fabs(g - 1 / (2 * period)) <= tolerance && HalfRateAnswer(b) >= NullDepth) {
+    best.kind = SpurKind::HalfRate;
+    return best;
+  }
   int bestOrder = SpurOrderMax + 1;
   for (int m = 1; m <= SpurOrderMax; m += 2) {
     for (int n = 1; m * n <= SpurOrderMax; n += 2) {
@@ -51,7 +81,7 @@ SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
         continue;
       }
       if (m * n == bestOrder && !(kind == SpurKind::Harmonic && best.kind == SpurKind::Alias)) continue;
-      best = SpurLabel{kind, n, m};
+      best = SpurLabel{kind, n, m, b};
       bestOrder = m * n;
     }
   }
@@ -60,8 +90,15 @@ SpurLabel LabelSpur(double g, double f, double period, double tolerance) {
 
 void SpurText(const SpurLabel& label, double g, double f, double period, char* text, std::size_t size) {
   const int m = label.input, n = label.table;
+  const BitBalance& b = label.balance;
   if (label.kind == SpurKind::SideLobe) {
     std::snprintf(text, size, "side lobe");
+  } else if (label.kind == SpurKind::Constant) {
+    std::snprintf(text, size, "a constant input: the table's bits are unbalanced (ones at %d of 512 sine and %d of 512 "
+                  "cosine samples)", b.sine[0] + b.sine[1], b.cosine[0] + b.cosine[1]);
+  } else if (label.kind == SpurKind::HalfRate) {
+    std::snprintf(text, size, "half the sampling rate: the table's even and odd samples are unbalanced (ones at %d "
+                  "and %d of 256 sine, %d and %d of 256 cosine samples)", b.sine[0], b.sine[1], b.cosine[0], b.cosine[1]);
   } else if (m == 1 && label.kind == SpurKind::Harmonic) {
     std::snprintf(text, size, "harmonic, %df = %.10g Hz", n, n * f);
   } else if (m == 1) {
@@ -86,7 +123,11 @@ void FindSpurs(const PackedTable* tables, long count, double begFreq, double ste
   const InputGrid grid = SpurGrid(period);
   const double half = 1 / (2 * period), coarse = grid.step;
   PackedBits bits[ResponsePhasesMax];
-  for (long i = 0; i < count; ++i) lobes[i].spur = SpurFigures();
+  ResponsePoint spurColumn[SpurTablesMax];  // every table's response to one input, as the search goes
+  for (long i = 0; i < count; ++i) {
+    lobes[i].spur = SpurFigures();
+    lobes[i].balance = BalanceOf(tables[i]);
+  }
   for (long s = 0; s < grid.count; ++s) {
     const double g = InputAt(grid, s);
     InputBits(t, g, phases, bits);
@@ -113,17 +154,18 @@ void FindSpurs(const PackedTable* tables, long count, double begFreq, double ste
         spur.mean = mean;
       }
     }
-    spur.label = LabelSpur(spur.at, f, period, 1 / (1024 * period));
+    spur.label = LabelSpur(spur.at, f, period, 1 / (1024 * period), lobes[i].balance);
   }
 }
 
-void SpursFromSideLobes(long count, double begFreq, double step, double period, const InputGrid& grid,
-                        LobeFigures* lobes) {
+void SpursFromSideLobes(const PackedTable* tables, long count, double begFreq, double step, double period,
+                        const InputGrid& grid, LobeFigures* lobes) {
   for (long i = 0; i < count; ++i) {
     LobeFigures& l = lobes[i];
     l.spur = SpurFigures();
+    l.balance = BalanceOf(tables[i]);
     if (!l.sideLobeFound) continue;
     const double f = begFreq + static_cast<double>(i) * step, g = InputAt(grid, l.sideLobeIndex);
-    l.spur = SpurFigures{true, g, l.sideLobe, LabelSpur(g, f, period, 1 / (1024 * period))};
+    l.spur = SpurFigures{true, g, l.sideLobe, LabelSpur(g, f, period, 1 / (1024 * period), l.balance)};
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 const char* const CurveColours[CurveColourCount] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd",
                                                     "#8c564b", "#e377c2", "#17becf", "#bcbd22"};
@@ -9,7 +10,6 @@ const char* const CurveColours[CurveColourCount] = {"#1f77b4", "#ff7f0e", "#2ca0
 namespace {
 
 // Bold, on a white outline that keeps it readable over the curves.
-constexpr const char* Halo = "font-weight=\"bold\" stroke=\"#ffffff\" stroke-width=\"4\" paint-order=\"stroke\"";
 
 using Field = float ResponsePoint::*;
 enum class Pick { All, Highest, Lowest };
@@ -62,9 +62,6 @@ void SeriesPoints(TextSink& sink, const PlotArea& a, const ResponseLevels& level
 }
 
 // A text's style in colour: bold, on a white outline.
-void HaloStyle(const char* colour, char (&style)[160]) {
-  std::snprintf(style, sizeof style, "fill=\"%s\" %s", colour, Halo);
-}
 
 }  // namespace
 
@@ -100,51 +97,31 @@ void SvgCurve(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, c
   SvgSeries(sink, a, levels, r.grid, RowOf(r, table), colour);
 }
 
-void SvgToneLine(TextSink& sink, const PlotArea& a, double f, const char* colour, const char* label, double labelY) {
+void SvgToneLine(TextSink& sink, const PlotArea& a, double f, const char* colour) {
   if (f < a.xMin || f > a.xMax) return;
   const double x = PlotX(a, f);
   SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"1\" "
              "stroke-dasharray=\"1 3\"/>\n", x, a.top, x, a.top + a.height, colour);
-  if (label == nullptr) return;
-  char style[160];
-  HaloStyle(colour, style);
-  const bool right = x > a.left + a.width - 60;
-  SvgText(sink, right ? x - 3 : x + 3, labelY, right ? "end" : "start", 11, label, style);
 }
 
 // The marks of one table: its half-power width, its first minima, its
-// highest side lobe within the inputs.
+// highest side lobe within the inputs. Marks only: their words go in
+// LobeKey, outside the area.
 void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseLevels& levels, const ResponseReport& r,
                   long table) {
   const LobeFigures& l = r.lobes[table];
   const ResponsePoint* row = RowOf(r, table);
-  char text[96], bold[160];
-  HaloStyle(MarkColour, bold);
   const double bottom = a.top + a.height;
   SinkPrintf(sink, "<g stroke=\"%s\" stroke-width=\"1\" stroke-dasharray=\"2 3\">\n", MarkColour);
   if (l.nullLowFound) {
     const double x = PlotX(a, InputAt(r.grid, l.nullLowIndex));
-    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top + 18);
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top);
   }
   if (l.nullHighFound) {
     const double x = PlotX(a, InputAt(r.grid, l.nullHighIndex));
-    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top + 18);
+    SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/>\n", x, bottom, x, a.top);
   }
   SinkPuts(sink, "</g>\n");
-  char style[48];
-  std::snprintf(style, sizeof style, "fill=\"%s\"", MarkColour);
-  const double f = TableFrequency(r, table);
-  if (l.nullLowFound) {
-    const double g = InputAt(r.grid, l.nullLowIndex);
-    std::snprintf(text, sizeof text, "%s, f - %.3g Hz", l.nullLowDeep ? "null" : "minimum", f - g);
-    SvgText(sink, PlotX(a, g) - 3, a.top + 14, "end", 11, text, style);
-  }
-  if (l.nullHighFound) {
-    const double g = InputAt(r.grid, l.nullHighIndex);
-    std::snprintf(text, sizeof text, "%s, f + %.3g Hz", l.nullHighDeep ? "null" : "minimum", g - f);
-    SvgText(sink, PlotX(a, g) + 3, a.top + 14, "start", 11, text, style);
-  }
-
   if (l.halfPowerFound) {
     const double y = PlotY(a, LevelOf(levels, l.peak / std::sqrt(2.0)));
     const double x0 = PlotX(a, l.halfPowerLow), x1 = PlotX(a, l.halfPowerHigh);
@@ -153,35 +130,72 @@ void SvgLobeMarks(TextSink& sink, const PlotArea& a, const ResponseLevels& level
                "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"/><line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" "
                "y2=\"%.1f\"/></g>\n",
                MarkColour, x0, y, x1, y, x0, y - 6, x0, y + 6, x1, y - 6, x1, y + 6);
-    std::snprintf(text, sizeof text, "half-power width %.4g Hz", l.halfPowerHigh - l.halfPowerLow);
-    // Left of the lobe where there is room, else right of it.
-    if (x0 - 12 > a.left + 150) {
-      SvgText(sink, x0 - 12, y + 4, "end", 12, text, bold);
-    } else {
-      SvgText(sink, x1 + 12, y + 4, "start", 12, text, bold);
-    }
   }
   if (l.sideLobeFound) {
     const double x = PlotX(a, InputAt(r.grid, l.sideLobeIndex));
     const double y = PlotY(a, LevelOf(levels, row[l.sideLobeIndex].mean));
     SinkPrintf(sink, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4.5\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\"/>\n", x,
                y, MarkColour);
-    std::snprintf(text, sizeof text, "highest side lobe here %.1f dB", DecibelsBelow(l.sideLobe, l.peak));
-    const char* anchor = x > a.left + 0.8 * a.width ? "end" : x < a.left + 0.2 * a.width ? "start" : "middle";
-    SvgText(sink, x, y - 12, anchor, 12, text, bold);
   }
+}
+
+void LevelText(const ResponseLevels& levels, double r, double peak, char* text, std::size_t size) {
+  if (levels.decibels) {
+    std::snprintf(text, size, "%.1f dB (%.1f dB below the peak)", LevelOf(levels, r), -DecibelsBelow(r, peak));
+  } else {
+    std::snprintf(text, size, "%.3f (%.1f dB below the peak)", r, -DecibelsBelow(r, peak));
+  }
+}
+
+void LobeKey(const ResponseLevels& levels, const ResponseReport& r, long table, bool sideLobe, char* text,
+             std::size_t size) {
+  const LobeFigures& l = r.lobes[table];
+  const double f = TableFrequency(r, table);
+  std::size_t used = static_cast<std::size_t>(std::snprintf(text, size, "red, the table of %.0f Hz:", f));
+  const std::size_t start = used;
+  const char* between = " ";
+  const auto add = [&](const char* piece) {
+    if (used < size) used += static_cast<std::size_t>(std::snprintf(text + used, size - used, "%s%s", between, piece));
+    between = "; ";
+  };
+  char piece[160];
+  if (!sideLobe && l.halfPowerFound) {
+    std::snprintf(piece, sizeof piece, "the bar, half-power width %.4g Hz", l.halfPowerHigh - l.halfPowerLow);
+    add(piece);
+  }
+  if (!sideLobe && (l.nullLowFound || l.nullHighFound)) {
+    std::snprintf(piece, sizeof piece, "dashed, the first minima");
+    if (l.nullLowFound) {
+      const std::size_t n = std::strlen(piece);
+      std::snprintf(piece + n, sizeof piece - n, " %s f - %.3g Hz", l.nullLowDeep ? "null" : "minimum",
+                    f - InputAt(r.grid, l.nullLowIndex));
+    }
+    if (l.nullHighFound) {
+      const std::size_t n = std::strlen(piece);
+      std::snprintf(piece + n, sizeof piece - n, "%s %s f + %.3g Hz", l.nullLowFound ? " and" : "",
+                    l.nullHighDeep ? "null" : "minimum", InputAt(r.grid, l.nullHighIndex) - f);
+    }
+    add(piece);
+  }
+  if (sideLobe && l.sideLobeFound) {
+    char level[80];
+    LevelText(levels, l.sideLobe, l.peak, level, sizeof level);
+    std::snprintf(piece, sizeof piece, "circled, the highest side lobe here, %.5g Hz at %s",
+                  InputAt(r.grid, l.sideLobeIndex), level);
+    add(piece);
+  }
+  if (used == start) text[0] = 0;
 }
 
 // Half the sampling rate and its multiples within the area, dashed, a
 // quarter of it and its odd multiples dotted, named along them inside the
 // area; answers whether a multiple of the half was drawn.
-bool SvgFolds(TextSink& sink, const PlotArea& a, const ResponseReport& r, const char* colour, bool labels) {
+bool SvgFolds(TextSink& sink, const PlotArea& a, const ResponseReport& r, const char* colour) {
   const double quarter = 1 / (4 * r.Diskret);
   const double first = std::fmax(1, std::ceil(a.xMin / quarter - 1e-9)), last = std::floor(a.xMax / quarter + 1e-9);
   // Where the range holds too many of them to draw, none is drawn.
   if (last < first || last - first >= 40) return false;
   bool half = false;
-  const bool white = colour[1] == 'f';
   for (double k = first; k <= last; k += 1) {
     const bool fold = std::fmod(k, 2) == 0;
     half = half || fold;
@@ -189,30 +203,14 @@ bool SvgFolds(TextSink& sink, const PlotArea& a, const ResponseReport& r, const 
     SinkPrintf(sink, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"%s\" "
                "stroke-dasharray=\"%s\"/>\n", x, a.top, x, a.top + a.height, colour, fold ? "1.5" : "1",
                fold ? "7 4" : "2 4");
-    if (!labels) continue;
-    char text[96];
-    if (k == 1) {
-      std::snprintf(text, sizeof text, "a quarter of the sampling rate, %.10g Hz", quarter);
-    } else if (k == 2) {
-      std::snprintf(text, sizeof text, "half the sampling rate, %.10g Hz", 2 * quarter);
-    } else if (k == 4) {
-      std::snprintf(text, sizeof text, "the sampling rate, %.10g Hz", 4 * quarter);
-    } else if (fold) {
-      std::snprintf(text, sizeof text, "%.0f/2 x the sampling rate", k / 2);
-    } else {
-      std::snprintf(text, sizeof text, "%.0f/4 x the sampling rate", k);
-    }
-    // Along the line, upwards from the bottom, on its right; on its left
-    // where the line is the area's right edge, so that it stays inside.
-    char style[200];
-    const double y = a.top + a.height - 6;
-    const double tx = x + 15 > a.left + a.width ? x - 4 : x + 13;
-    std::snprintf(style, sizeof style,
-                  "fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\" transform=\"rotate(-90 %.1f %.1f)\"",
-                  colour, white ? "#333333" : "#ffffff", tx, y);
-    SvgText(sink, tx, y, "start", 11, text, style);
   }
   return half;
+}
+
+bool ReachesAQuarter(const PlotArea& a, const ResponseReport& r) {
+  const double quarter = 1 / (4 * r.Diskret);
+  const double first = std::fmax(1, std::ceil(a.xMin / quarter - 1e-9)), last = std::floor(a.xMax / quarter + 1e-9);
+  return first <= last && last - first < 40;
 }
 
 double ResponseScale(const ResponseReport& r, long first, long last, bool highest) {

@@ -7,21 +7,19 @@ namespace {
 
 // The cells, no more than the map has pixels (820 x 400, ResponseSvg.cpp),
 // and the colours they take.
-constexpr int HeatColumns = 820;
-constexpr int HeatRows = 400;
 constexpr int HeatLevels = 32;
 
 // Rows at least this many pixels high get a mark at each half-power point.
 constexpr double MarkedRowHeight = 4;
 
-unsigned char heatLevel[HeatRows][HeatColumns];
 
 }  // namespace
 
 // The heat map: every table's mean response in colour, at most a cell per
 // pixel (the highest of the responses it covers), runs of one colour as one
 // rectangle; the half-power points over it.
-void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels) {
+void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels,
+                HeatCells& heatLevel) {
   const double low = LevelMin(levels), span = LevelMax(levels) - low;
   const long rows = r.tables < HeatRows ? r.tables : HeatRows;
   const long columns = r.grid.count < HeatColumns ? r.grid.count : HeatColumns;

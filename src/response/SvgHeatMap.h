@@ -11,7 +11,12 @@
 // colour as one rectangle; the half-power points over it, a mark across
 // each table's row where the rows are tall enough to tell the marks apart,
 // else two lines through the low points and the high points.
-void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels);
+// heatLevel is the caller's working storage of the cells' colours.
+inline constexpr int HeatColumns = 820;
+inline constexpr int HeatRows = 400;
+using HeatCells = unsigned char[HeatRows][HeatColumns];
+void SvgHeatMap(TextSink& sink, const PlotArea& a, const ResponseReport& r, const ResponseLevels& levels,
+                HeatCells& heatLevel);
 // Whether the map in area a marks the half-power points of each table (its
 // rows tall enough), rather than drawing lines through them.
 bool HeatMapMarksEach(const PlotArea& a, const ResponseReport& r);

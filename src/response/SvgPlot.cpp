@@ -40,7 +40,7 @@ void Label(double value, int decimals, char (&text)[48]) {
 
 void SvgAxes(TextSink& sink, const PlotArea& a, int xTicks, int yTicks, bool overColour, const char* xTitle,
              const char* yTitle) {
-  const double xStep = TickStep(a.xMax - a.xMin, xTicks), yStep = TickStep(a.yMax - a.yMin, yTicks);
+  const double xStep = TickStep(a.xMax - a.xMin, xTicks), yStep = a.logY ? 1 : TickStep(a.yMax - a.yMin, yTicks);
   const int xDecimals = TickDecimals(xStep), yDecimals = TickDecimals(yStep);
   const double bottom = a.top + a.height;
   char text[48];
@@ -71,7 +71,11 @@ void SvgAxes(TextSink& sink, const PlotArea& a, int xTicks, int yTicks, bool ove
     SvgText(sink, PlotX(a, x), bottom + 19, "middle", 12, text, "");
   });
   Ticks(a.yMin, a.yMax, yStep, [&](double y) {
-    Label(y, yDecimals, text);
+    if (a.logY) {
+      std::snprintf(text, sizeof text, "%g", std::pow(10.0, y));
+    } else {
+      Label(y, yDecimals, text);
+    }
     SvgText(sink, a.left - 8, PlotY(a, y) + 4, "end", 12, text, "");
   });
   if (xTitle != nullptr) SvgText(sink, a.left + a.width / 2, bottom + 40, "middle", 13, xTitle, "");

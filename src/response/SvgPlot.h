@@ -7,6 +7,7 @@
 struct PlotArea {
   double left = 0, top = 0, width = 0, height = 0;  // pixels
   double xMin = 0, xMax = 1, yMin = 0, yMax = 1;    // values at the edges
+  bool logY = false;  // y values are log10 of what the axis shows: decades as ticks
 };
 
 double PlotX(const PlotArea& a, double x);
@@ -21,7 +22,7 @@ int TickDecimals(double step);
 // Draws the area's frame, light grid lines at the ticks of both axes (at
 // most xTicks and yTicks steps; faint white ones overColour, for drawing
 // over a heat map), the tick labels, and the axes' titles (either may be
-// null).
+// null). On a log axis the y ticks are the decades, labelled 10^y.
 void SvgAxes(TextSink& sink, const PlotArea& a, int xTicks, int yTicks, bool overColour, const char* xTitle,
              const char* yTitle);
 

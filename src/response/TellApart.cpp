@@ -7,7 +7,6 @@ namespace {
 // 10^(-1/20): 1 dB down.
 constexpr double OneDecibelDown = 0.89125093813374556;
 
-ResponsePoint column[ResponsePairTablesMax];
 
 long RootOf(long* group, long i) {
   while (group[i] != i) {
@@ -24,6 +23,7 @@ void ToneMatrix(const PackedTable* tables, long count, double begFreq, double st
   double t[HalfSamples];
   SampleTimes(period, t);
   PackedBits bits[ResponsePhasesMax];
+  ResponsePoint column[ResponsePairTablesMax];  // every table's response to table b's tone
   for (long b = 0; b < count; ++b) {
     InputBits(t, begFreq + static_cast<double>(b) * step, phases, bits);
     RespondTables(tables, count, bits, phases, column, 1);

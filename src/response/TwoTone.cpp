@@ -4,12 +4,9 @@
 
 #include "response/Energy.h"
 
-namespace {
-float noise[HalfSamples];
-}  // namespace
-
 void SimulateTwoTone(const TwoToneSetup& s, NoiseSource& n, ResponseCounts* single, ResponseCounts* both,
                      ResponseCounts* secondsTable) {
+  float noise[HalfSamples] = {};
   const long cells = s.count * s.twistCount;
   for (long i = 0; i < s.count; ++i) ClearCounts(single[i]);
   for (long c = 0; c < cells; ++c) {

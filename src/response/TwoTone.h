@@ -16,19 +16,12 @@
 // The most tables x twists of one run.
 inline constexpr long TwoToneCellsMax = 2048;
 
-struct TwoToneSetup {
-  const PackedTable* tables = nullptr;  // borrowed, [count]
-  long count = 0;
-  const Wave* waves = nullptr;          // borrowed, [count]: each table's own tone
+struct TwoToneSetup : TrialSetup {
   const Wave* second = nullptr;         // borrowed: the second tone
   long secondTable = -1;                // the table of the second tone's frequency, or -1
   double twistFrom = 0;                 // dB
   double twistStep = 1;
   int twistCount = 1;
-  double amplitude = 1;
-  double sigma = 0;
-  double offset = 0;
-  long trials = 0;
 };
 
 inline double TwistAt(const TwoToneSetup& s, int j) { return s.twistFrom + j * s.twistStep; }

@@ -77,6 +77,10 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// The table 1480.asm of the default sweep as the tool has always written it
+// (tests/golden).
+inline std::string Golden1480() { return ReadFile(fs::path(TONETAB_GOLDEN_DIR) / "1480.asm"); }
+
 // What the library's console report gets while call() runs in this process.
 template <typename Call>
 std::string ConsoleOf(Call call) {

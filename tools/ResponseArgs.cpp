@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "response/Conditions.h"
+#include "ResponseArgs.h"
 #include "response/Duration.h"
 #include "response/TwoTone.h"
 
@@ -87,15 +87,6 @@ bool PercentAndMs(const char* text, double* percent, double* ms) {
 }
 
 }  // namespace
-
-void ConditionOptions(ConditionTexts& t, ValueOption* out) {
-  const ValueOption options[ConditionOptionCount] = {
-      {"--snr", &t.snr},         {"--pfa", &t.pfa},       {"--trials", &t.trials},     {"--seed", &t.seed},
-      {"--second-tone", &t.secondTone}, {"--twist", &t.twist}, {"--duration", &t.duration}, {"--offset", &t.offset},
-      {"--accept", &t.accept},   {"--reject", &t.reject}, {"--nominal", &t.nominal},     {"--detune", &t.detune},
-  };
-  for (int i = 0; i < ConditionOptionCount; ++i) out[i] = options[i];
-}
 
 const char* CheckConditions(const ConditionTexts& t, long tableCount, Conditions* c, const char** option,
                             const char** value) {
