@@ -233,41 +233,40 @@ TEST(Failures, StandardOutputFullOrClosed) {
 
 // A durable run on ext4 with fast commits: where the program may write the
 // names in place (root) it says nothing; where it may not (an unprivileged
-// user), it says once that a check at boot can lose them.
+// user), it says once that a check at boot can lose them. Without fast
+// commits nothing is said.
 TEST(Durability, FastCommitsSaidWhereNamesCannotBeWrittenInPlace) {
   if (geteuid() != 0) GTEST_SKIP() << "SKIPPED: needs root (mount)";
   if (!Have("mkfs.ext4") || !Have("setpriv") || Sh("losetup -f") != 0)
     GTEST_SKIP() << "SKIPPED: needs mkfs.ext4, setpriv and a free loop device";
-  TempDir root;
-  Mounts mounts;
-  const fs::path image = root / "fc.img", run = root / "run";
-  ASSERT_EQ(Sh("truncate -s 256M '" + image.string() + "' && mkfs.ext4 -q -F -O fast_commit '" + image.string() + "'"), 0);
-  ASSERT_TRUE(mounts.Mount("-o loop '" + image.string() + "'", run));
-  fs::permissions(root.path(), fs::perms::all, fs::perm_options::replace);
-  fs::permissions(run, fs::perms::all, fs::perm_options::replace);
-  const std::string args = "--end-freq 1481 --durable on";
-  const RunResult asRoot = RunTool(run, TONETAB_GENERATOR_EXE, "", "", args);
-  EXPECT_EQ(asRoot.status, 0);
-  EXPECT_EQ(asRoot.errors, "");
-  const RunResult asUser =
-      RunTool(run, TONETAB_GENERATOR_EXE, "setpriv --reuid=65534 --regid=65534 --clear-groups", "", args);
-  EXPECT_EQ(asUser.status, 0);
-  EXPECT_EQ(asUser.errors,
-            "tonetab-generate: the tables in . are durable, but on ext4 with fast commits, where a check at boot "
-            "(e2fsck 1.47.0) can lose names made stable unless the program may write them in place (CAP_SYS_ADMIN); "
-            "see docs/durability.md\r\n");
-  // Without fast commits nothing is said.
-  TempDir plain;
-  Mounts plainMount;
-  const fs::path plainImage = plain / "ext4.img", plainRun = plain / "run";
-  ASSERT_EQ(Sh("truncate -s 256M '" + plainImage.string() + "' && mkfs.ext4 -q -F '" + plainImage.string() + "'"), 0);
-  ASSERT_TRUE(plainMount.Mount("-o loop '" + plainImage.string() + "'", plainRun));
-  fs::permissions(plain.path(), fs::perms::all, fs::perm_options::replace);
-  fs::permissions(plainRun, fs::perms::all, fs::perm_options::replace);
-  const RunResult plainUser =
-      RunTool(plainRun, TONETAB_GENERATOR_EXE, "setpriv --reuid=65534 --regid=65534 --clear-groups", "", args);
-  EXPECT_EQ(plainUser.status, 0);
-  EXPECT_EQ(plainUser.errors, "");
+  const std::string caveat =
+      "tonetab-generate: the tables in . are durable, but on ext4 with fast commits, where a check at boot (e2fsck "
+      "1.47.0) can lose names made stable unless the program may write them in place (CAP_SYS_ADMIN); see "
+      "docs/durability.md\r\n";
+  const std::string asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  struct Case {
+    const char* features;
+    const char* who;
+    std::string prefix, errors;
+  };
+  const Case cases[] = {{"-O fast_commit", "root", "", ""},
+                        {"-O fast_commit", "an unprivileged user", asUser, caveat},
+                        {"", "an unprivileged user", asUser, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mkfs.ext4 ") + c.features + ", " + c.who);
+    TempDir root;
+    Mounts mounts;
+    const fs::path image = root / "ext4.img", run = root / "run";
+    ASSERT_EQ(Sh("truncate -s 256M '" + image.string() + "' && mkfs.ext4 -q -F " + c.features + " '" +
+                 image.string() + "'"),
+              0);
+    ASSERT_TRUE(mounts.Mount("-o loop '" + image.string() + "'", run));
+    fs::permissions(root.path(), fs::perms::all, fs::perm_options::replace);
+    fs::permissions(run, fs::perms::all, fs::perm_options::replace);
+    const RunResult result = RunTool(run, TONETAB_GENERATOR_EXE, c.prefix, "", "--end-freq 1481 --durable on");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, c.errors);
+  }
 }
 
 }  // namespace
