@@ -37,7 +37,7 @@ if command -v avr-gcc >/dev/null 2>&1 && command -v simavr >/dev/null 2>&1; then
   mkdir -p "$work/avr-sets"
   cp -R "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" "$work/avr-sets/"
   # The tables into program memory, read through pgm_read_byte.
-  sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\] =/const unsigned char \1[\2] PROGMEM =/' \
+  sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\]\( __attribute__((aligned([0-9]*)))\)\{0,1\} =/const unsigned char \1[\2]\3 PROGMEM =/' \
     "$work"/avr-sets/tonetab_keypad_*/[0-9]*.c
   for rx in GOERTZEL KEYPAD; do
     mcu=atmega328p
