@@ -7,49 +7,84 @@
  * and from 1190 Hz on; the high group's 1180..1680 Hz within 1 dB, 15 dB
  * down at 941 Hz and 30 dB from 770 down. Each section's gain is at most 1,
  * the whole pass's 1 (of the input halved): with every value within
- * +-16384, no sum leaves 32 bits. */
-static const int32_t low[KEYPAD_LOW_SECTIONS][5] = {{911, 0, -911, -24866, 14562},
+ * +-16384, no sum leaves 32 bits. Every coefficient and value fits 16 bits
+ * (the low group's third b1, -39916, is kept halved): int_fast16_t, 16 bits
+ * where int is (each product 16 x 16 -> 32 bits, on the AVR's hardware
+ * multiplier), 32 where a halfword costs more to load (the Cortex-M0's
+ * LDRSH has no offset of its own). */
+static const int_fast16_t low[KEYPAD_LOW_SECTIONS][5] = {{911, 0, -911, -24866, 14562},
                                                     {1690, -1836, 1690, -23193, 15463},
-                                                    {21626, -39916, 21626, -27575, 15693}};
-static const int32_t high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
+                                                    {21626, -39916 / 2, 21626, -27575, 15693}};
+static const int_fast16_t high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
                                                       {7506, -13638, 7506, -17626, 13552}};
 
-static int32_t clamp(int32_t v) { return v > 16383 ? 16383 : v < -16384 ? -16384 : v; }
+void keypad_split_init(keypad_group *g, unsigned which) {
+  unsigned i;
+  g->coef = which == 0u ? low[0] : high[0];
+  g->x[0] = g->x[1] = 0;
+  for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) g->y[i][0] = g->y[i][1] = 0;
+}
 
-/* One section: its output from its input x and histories. (>> of a
+/* v within -16384..16383: one comparison on the common path. */
+static int_fast16_t clamp(int32_t v) {
+  if ((uint32_t)v + 16384u > 32767u) return v < 0 ? -16384 : 16383;
+  return (int_fast16_t)v;
+}
+
+#define P(c, v) ((int32_t)(c) * (v))
+/* One section: its output from its input x and histories; the coefficients
+ * c are read through the group (left unknown to the compiler, which would
+ * otherwise spell each product out in shifts and adds: 10 to 15
+ * instructions in place of one multiply on the Cortex-M0). (>> of a
  * negative value: an arithmetic shift on every target this is built for.) */
-#define SECTION(c, x, x1, x2, y)                                                                       \
-  clamp((c[0] * (x) + c[1] * (x1) + c[2] * (x2) - c[3] * (y)[0] - c[4] * (y)[1]) >> 14)
+#define SECTION(c, x, x1, x2, y) \
+  clamp((P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1])) >> 14)
+/* The same with b1 kept halved. */
+#define SECTION_B1X2(c, x, x1, x2, y) \
+  clamp((P((c)[0], x) + 2 * P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1])) >> 14)
 
-unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
-  int32_t x = sample >> 1, a;
-  const int32_t x1 = g->x[0], x2 = g->x[1];
-  g->x[0] = x;
-  g->x[1] = x1;
-  if (which == 0u) {
-    const int32_t v0 = SECTION(low[0], x, x1, x2, g->y[0]);
-    const int32_t v1 = SECTION(low[1], v0, g->y[0][0], g->y[0][1], g->y[1]);
-    const int32_t v2 = SECTION(low[2], v1, g->y[1][0], g->y[1][1], g->y[2]);
+/* The comparator: the bit becomes 1 above +h, 0 below -h, else stays; and
+ * the window's peak amplitude. */
+static unsigned compare(keypad_group *g, int_fast16_t v) {
+  const int_fast16_t a = v < 0 ? -v : v;
+  if (a > g->peak) g->peak = a;
+  if (v > g->hysteresis) g->state = 1u;
+  else if (v < -g->hysteresis) g->state = 0u;
+  return g->state;
+}
+
+unsigned keypad_split(keypad_group group[2], int16_t sample) {
+  const int_fast16_t x = sample >> 1;
+  {
+    keypad_group *g = &group[0];
+    const int_fast16_t *c = g->coef;
+    const int_fast16_t x1 = g->x[0], x2 = g->x[1];
+    const int_fast16_t v0 = SECTION(c, x, x1, x2, g->y[0]);
+    const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
+    const int_fast16_t v2 = SECTION_B1X2(c + 10, v1, g->y[1][0], g->y[1][1], g->y[2]);
+    g->x[0] = x;
+    g->x[1] = x1;
     g->y[0][1] = g->y[0][0];
     g->y[0][0] = v0;
     g->y[1][1] = g->y[1][0];
     g->y[1][0] = v1;
     g->y[2][1] = g->y[2][0];
     g->y[2][0] = v2;
-    x = v2;
-  } else {
-    const int32_t v0 = SECTION(high[0], x, x1, x2, g->y[0]);
-    const int32_t v1 = SECTION(high[1], v0, g->y[0][0], g->y[0][1], g->y[1]);
+    g->word = (g->word << 1) | compare(g, v2);
+  }
+  {
+    keypad_group *g = &group[1];
+    const int_fast16_t *c = g->coef;
+    const int_fast16_t x1 = g->x[0], x2 = g->x[1];
+    const int_fast16_t v0 = SECTION(c, x, x1, x2, g->y[0]);
+    const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
+    g->x[0] = x;
+    g->x[1] = x1;
     g->y[0][1] = g->y[0][0];
     g->y[0][0] = v0;
     g->y[1][1] = g->y[1][0];
     g->y[1][0] = v1;
-    x = v1;
+    g->word = (g->word << 1) | compare(g, v1);
   }
-  a = x < 0 ? -x : x;
-  if (a > g->peak) g->peak = a;
-
-  if (x > g->hysteresis) g->state = 1u;
-  else if (x < -g->hysteresis) g->state = 0u;
-  return g->state;
+  return ++group[0].bits == 32u;
 }

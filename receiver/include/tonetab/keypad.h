@@ -91,10 +91,13 @@ typedef struct keypad_rate {
 
 /* One group's filter, comparator and tables. */
 typedef struct keypad_group {
-  int32_t x[2];              /* the band-pass's input history */
-  int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
-  int32_t hysteresis;        /* h, in the filter's units */
-  int32_t peak;              /* the largest amplitude of this window */
+  /* The band-pass's values all lie within 16 bits: int_fast16_t (16 bits
+     on the AVR, 32 on the Cortex-M). */
+  const int_fast16_t *coef;  /* the band-pass's coefficients */
+  int_fast16_t x[2];         /* its input history */
+  int_fast16_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
+  int_fast16_t hysteresis;   /* h, in the filter's units */
+  int_fast16_t peak;         /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
