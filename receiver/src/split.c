@@ -1,5 +1,7 @@
 /* Each group's band-pass (elliptic, second-order sections in Q14, direct
  * form I) and its comparator with hysteresis. */
+#include <limits.h>
+
 #include "internal.h"
 
 /* b0, b1, b2, a1, a2 of each section, a0 = 1 (2^14). The low group's pass
@@ -25,23 +27,36 @@ void keypad_split_init(keypad_group *g, unsigned which) {
   for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) g->y[i][0] = g->y[i][1] = 0;
 }
 
-/* v within -16384..16383: one comparison on the common path. */
-static int_fast16_t clamp(int32_t v) {
+/* A section's sum in Q14 back to a value, clamped to -16384..16383, with
+ * one comparison on the common path. (>> of a negative value: an
+ * arithmetic shift on every target this is built for.) */
+#if INT_MAX == 32767
+/* Where int has 16 bits a shift by 14 is a loop of 14 steps, one by 16 a
+ * move: the sum's upper half (the value is in range when that lies within
+ * -4096..4095) shifted by 2, and the lower half's top two bits. */
+static int_fast16_t q14(int32_t sum) {
+  const int16_t hi = (int16_t)(sum >> 16);
+  if ((uint16_t)(hi + 4096) > 8191u) return hi < 0 ? -16384 : 16383;
+  return (int16_t)(((uint16_t)hi << 2) | ((uint16_t)sum >> 14));
+}
+#else
+static int_fast16_t q14(int32_t sum) {
+  const int32_t v = sum >> 14;
   if ((uint32_t)v + 16384u > 32767u) return v < 0 ? -16384 : 16383;
   return (int_fast16_t)v;
 }
+#endif
 
 #define P(c, v) ((int32_t)(c) * (v))
 /* One section: its output from its input x and histories; the coefficients
  * c are read through the group (left unknown to the compiler, which would
  * otherwise spell each product out in shifts and adds: 10 to 15
- * instructions in place of one multiply on the Cortex-M0). (>> of a
- * negative value: an arithmetic shift on every target this is built for.) */
+ * instructions in place of one multiply on the Cortex-M0). */
 #define SECTION(c, x, x1, x2, y) \
-  clamp((P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1])) >> 14)
+  q14(P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
 /* The same with b1 kept halved. */
 #define SECTION_B1X2(c, x, x1, x2, y) \
-  clamp((P((c)[0], x) + 2 * P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1])) >> 14)
+  q14(P((c)[0], x) + 2 * P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
 
 /* The comparator: the bit becomes 1 above +h, 0 below -h, else stays; and
  * the window's peak amplitude. */
