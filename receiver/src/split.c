@@ -4,26 +4,33 @@
 
 #include "internal.h"
 
-/* b0, b1, b2, a1, a2 of each section, a0 = 1 (2^14). The low group's pass
- * 680..965 Hz within 1 dB, 40 dB down at 350 and 440 Hz (the dial tone)
- * and from 1190 Hz on; the high group's 1180..1680 Hz within 1 dB, 15 dB
- * down at 941 Hz and 30 dB from 770 down. Each section's gain is at most 1,
- * the whole pass's 1 (of the input halved): with every value within
- * +-16384, no sum leaves 32 bits. Every coefficient and value fits 16 bits
- * (the low group's third b1, -39916, is kept halved): int_fast16_t, 16 bits
- * where int is (each product 16 x 16 -> 32 bits, on the AVR's hardware
- * multiplier), 32 where a halfword costs more to load (the Cortex-M0's
- * LDRSH has no offset of its own). */
-static const int_fast16_t low[KEYPAD_LOW_SECTIONS][5] = {{911, 0, -911, -24866, 14562},
-                                                    {1690, -1836, 1690, -23193, 15463},
-                                                    {21626, -39916 / 2, 21626, -27575, 15693}};
+/* b0, b1, b2, a1, a2 of each section, a0 = 1 (2^14). The low group's
+ * band-pass runs at 4 kHz, on the input's pairs (x[n-2] + 2 x[n-1] + x[n])
+ * / 4 taken every other sample (-18 dB at 3.1 kHz, which folds into the
+ * band), its output drawn back to 8 kHz along straight lines between its
+ * values: pass 680..965 Hz within 2 dB (the pairing's own -1.2 dB at
+ * 941 Hz), 39 dB down at 350 and 41 at 440 Hz (the dial tone), 40 from
+ * 1190 Hz on. (Each pole and zero is the square of an 8 kHz elliptic
+ * design's: the same frequencies and decays.) The high group's, at 8 kHz,
+ * 1180..1680 Hz within 1 dB, 15 dB down at 941 Hz and 30 dB from 770 down.
+ * The whole pass's gain is at most 1 (of the input halved): with every
+ * value within +-16384, no sum leaves 32 bits. Every coefficient and value
+ * fits 16 bits: int_fast16_t, 16 bits where int is (each product 16 x 16 ->
+ * 32 bits, on the AVR's hardware multiplier), 32 where a halfword costs
+ * more to load (the Cortex-M0's LDRSH has no offset of its own). */
+static const int_fast16_t low[KEYPAD_LOW_SECTIONS][5] = {{1721, 0, -1721, -8615, 12943},
+                                                         {1881, 1542, 1881, -1906, 14594},
+                                                         {20419, -28724, 20419, -15024, 15031}};
 static const int_fast16_t high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
-                                                      {7506, -13638, 7506, -17626, 13552}};
+                                                           {7506, -13638, 7506, -17626, 13552}};
 
 void keypad_split_init(keypad_group *g, unsigned which) {
   unsigned i;
   g->coef = which == 0u ? low[0] : high[0];
   g->x[0] = g->x[1] = 0;
+  g->in[0] = g->in[1] = 0;
+  g->out = 0;
+  g->odd = 0;
   for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) g->y[i][0] = g->y[i][1] = 0;
 }
 
@@ -54,10 +61,6 @@ static int_fast16_t q14(int32_t sum) {
  * instructions in place of one multiply on the Cortex-M0). */
 #define SECTION(c, x, x1, x2, y) \
   q14(P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
-/* The same with b1 kept halved. */
-#define SECTION_B1X2(c, x, x1, x2, y) \
-  q14(P((c)[0], x) + 2 * P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
-
 /* The comparator: the bit becomes 1 above +h, 0 below -h, else stays; and
  * the window's peak amplitude. */
 static unsigned compare(keypad_group *g, int_fast16_t v) {
@@ -72,20 +75,34 @@ unsigned keypad_split(keypad_group group[2], int16_t sample) {
   const int_fast16_t x = sample >> 1;
   {
     keypad_group *g = &group[0];
-    const int_fast16_t *c = g->coef;
-    const int_fast16_t x1 = g->x[0], x2 = g->x[1];
-    const int_fast16_t v0 = SECTION(c, x, x1, x2, g->y[0]);
-    const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
-    const int_fast16_t v2 = SECTION_B1X2(c + 10, v1, g->y[1][0], g->y[1][1], g->y[2]);
-    g->x[0] = x;
-    g->x[1] = x1;
-    g->y[0][1] = g->y[0][0];
-    g->y[0][0] = v0;
-    g->y[1][1] = g->y[1][0];
-    g->y[1][0] = v1;
-    g->y[2][1] = g->y[2][0];
-    g->y[2][0] = v2;
-    g->word = (g->word << 1) | compare(g, v2);
+    if (g->odd) {
+      /* Sample 2m + 1: the low band's value at 4 kHz sample m. */
+      g->in[1] = x;
+      g->odd = 0u;
+      g->word = (g->word << 1) | compare(g, g->out);
+    } else {
+      /* Sample 2m: the band-pass's next value, and the low band halfway
+       * between it and the one before (one 8 kHz sample late). */
+      const int_fast16_t *c = g->coef;
+      const int_fast16_t u = (((g->in[0] + x) >> 1) + g->in[1]) >> 1;
+      const int_fast16_t x1 = g->x[0], x2 = g->x[1];
+      const int_fast16_t v0 = SECTION(c, u, x1, x2, g->y[0]);
+      const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
+      const int_fast16_t v2 = SECTION(c + 10, v1, g->y[1][0], g->y[1][1], g->y[2]);
+      const int_fast16_t mid = (g->out + v2) >> 1;
+      g->in[0] = x;
+      g->x[0] = u;
+      g->x[1] = x1;
+      g->y[0][1] = g->y[0][0];
+      g->y[0][0] = v0;
+      g->y[1][1] = g->y[1][0];
+      g->y[1][0] = v1;
+      g->y[2][1] = g->y[2][0];
+      g->y[2][0] = v2;
+      g->out = v2;
+      g->odd = 1u;
+      g->word = (g->word << 1) | compare(g, mid);
+    }
   }
   {
     keypad_group *g = &group[1];

@@ -95,6 +95,9 @@ typedef struct keypad_group {
      on the AVR, 32 on the Cortex-M). */
   const int_fast16_t *coef;  /* the band-pass's coefficients */
   int_fast16_t x[2];         /* its input history */
+  int_fast16_t in[2];        /* low group: the 8 kHz input at 2m - 2, 2m - 1 */
+  int_fast16_t out;          /* low group: the 4 kHz band-pass's latest value */
+  unsigned odd;              /* low group: the next sample is 2m + 1 */
   int_fast16_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
   int_fast16_t hysteresis;   /* h, in the filter's units */
   int_fast16_t peak;         /* the largest amplitude of this window */
