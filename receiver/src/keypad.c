@@ -13,7 +13,7 @@ static void start(keypad_receiver *r) {
   for (g = 0; g < 2u; ++g) {
     keypad_group *p = &r->group[g];
     keypad_split_init(p, g);
-    p->hysteresis = (int_fast16_t)r->floor;
+    p->hysteresis = (keypad_value)r->floor;
     p->peak = 0;
     p->word = 0;
     p->bits = 0;

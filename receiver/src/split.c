@@ -13,15 +13,14 @@
  * 1190 Hz on. (Each pole and zero is the square of an 8 kHz elliptic
  * design's: the same frequencies and decays.) The high group's, at 8 kHz,
  * 1180..1680 Hz within 1 dB, 15 dB down at 941 Hz and 30 dB from 770 down.
- * The whole pass's gain is at most 1 (of the input halved): with every
- * value within +-16384, no sum leaves 32 bits. Every coefficient and value
- * fits 16 bits: int_fast16_t, 16 bits where int is (each product 16 x 16 ->
- * 32 bits, on the AVR's hardware multiplier), 32 where a halfword costs
- * more to load (the Cortex-M0's LDRSH has no offset of its own). */
-static const int_fast16_t low[KEYPAD_LOW_SECTIONS][5] = {{1721, 0, -1721, -8615, 12943},
+ * The whole pass's gain is at most 1 (of the input halved). Every value is
+ * kept within +-16384 and each section's coefficients' magnitudes sum to
+ * under 2^17, so no sum leaves 32 bits; every coefficient and value fits
+ * 16 bits (keypad_value). */
+static const keypad_value low[KEYPAD_LOW_SECTIONS][5] = {{1721, 0, -1721, -8615, 12943},
                                                          {1881, 1542, 1881, -1906, 14594},
                                                          {20419, -28724, 20419, -15024, 15031}};
-static const int_fast16_t high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
+static const keypad_value high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
                                                            {7506, -13638, 7506, -17626, 13552}};
 
 void keypad_split_init(keypad_group *g, unsigned which) {
@@ -41,16 +40,16 @@ void keypad_split_init(keypad_group *g, unsigned which) {
 /* Where int has 16 bits a shift by 14 is a loop of 14 steps, one by 16 a
  * move: the sum's upper half (the value is in range when that lies within
  * -4096..4095) shifted by 2, and the lower half's top two bits. */
-static int_fast16_t q14(int32_t sum) {
+static keypad_value q14(int32_t sum) {
   const int16_t hi = (int16_t)(sum >> 16);
   if ((uint16_t)(hi + 4096) > 8191u) return hi < 0 ? -16384 : 16383;
   return (int16_t)(((uint16_t)hi << 2) | ((uint16_t)sum >> 14));
 }
 #else
-static int_fast16_t q14(int32_t sum) {
+static keypad_value q14(int32_t sum) {
   const int32_t v = sum >> 14;
   if ((uint32_t)v + 16384u > 32767u) return v < 0 ? -16384 : 16383;
-  return (int_fast16_t)v;
+  return (keypad_value)v;
 }
 #endif
 
@@ -63,8 +62,8 @@ static int_fast16_t q14(int32_t sum) {
   q14(P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
 /* The comparator: the bit becomes 1 above +h, 0 below -h, else stays; and
  * the window's peak amplitude. */
-static unsigned compare(keypad_group *g, int_fast16_t v) {
-  const int_fast16_t a = v < 0 ? -v : v;
+static unsigned compare(keypad_group *g, keypad_value v) {
+  const keypad_value a = v < 0 ? -v : v;
   if (a > g->peak) g->peak = a;
   if (v > g->hysteresis) g->state = 1u;
   else if (v < -g->hysteresis) g->state = 0u;
@@ -72,7 +71,7 @@ static unsigned compare(keypad_group *g, int_fast16_t v) {
 }
 
 unsigned keypad_split(keypad_group group[2], int16_t sample) {
-  const int_fast16_t x = sample >> 1;
+  const keypad_value x = sample >> 1;
   {
     keypad_group *g = &group[0];
     if (g->odd) {
@@ -83,13 +82,13 @@ unsigned keypad_split(keypad_group group[2], int16_t sample) {
     } else {
       /* Sample 2m: the band-pass's next value, and the low band halfway
        * between it and the one before (one 8 kHz sample late). */
-      const int_fast16_t *c = g->coef;
-      const int_fast16_t u = (((g->in[0] + x) >> 1) + g->in[1]) >> 1;
-      const int_fast16_t x1 = g->x[0], x2 = g->x[1];
-      const int_fast16_t v0 = SECTION(c, u, x1, x2, g->y[0]);
-      const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
-      const int_fast16_t v2 = SECTION(c + 10, v1, g->y[1][0], g->y[1][1], g->y[2]);
-      const int_fast16_t mid = (g->out + v2) >> 1;
+      const keypad_value *c = g->coef;
+      const keypad_value u = (((g->in[0] + x) >> 1) + g->in[1]) >> 1;
+      const keypad_value x1 = g->x[0], x2 = g->x[1];
+      const keypad_value v0 = SECTION(c, u, x1, x2, g->y[0]);
+      const keypad_value v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
+      const keypad_value v2 = SECTION(c + 10, v1, g->y[1][0], g->y[1][1], g->y[2]);
+      const keypad_value mid = (g->out + v2) >> 1;
       g->in[0] = x;
       g->x[0] = u;
       g->x[1] = x1;
@@ -106,10 +105,10 @@ unsigned keypad_split(keypad_group group[2], int16_t sample) {
   }
   {
     keypad_group *g = &group[1];
-    const int_fast16_t *c = g->coef;
-    const int_fast16_t x1 = g->x[0], x2 = g->x[1];
-    const int_fast16_t v0 = SECTION(c, x, x1, x2, g->y[0]);
-    const int_fast16_t v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
+    const keypad_value *c = g->coef;
+    const keypad_value x1 = g->x[0], x2 = g->x[1];
+    const keypad_value v0 = SECTION(c, x, x1, x2, g->y[0]);
+    const keypad_value v1 = SECTION(c + 5, v0, g->y[0][0], g->y[0][1], g->y[1]);
     g->x[0] = x;
     g->x[1] = x1;
     g->y[0][1] = g->y[0][0];
