@@ -70,9 +70,17 @@ static char after_word(keypad_receiver *r) {
   return r->group[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
 }
 
+/* The paths taken once a word or at other rates kept out of keypad_sample,
+ * whose common path then saves few registers. */
+#ifdef __GNUC__
+#define SELDOM __attribute__((noinline))
+#else
+#define SELDOM
+#endif
+
 /* Both groups' words full: into the banks; a window's decision when it is
  * full. */
-static char full_word(keypad_receiver *r) {
+static SELDOM char full_word(keypad_receiver *r) {
   keypad_group *g = r->group;
   g[0].bits = 0;
   tonetab_bank_word(&g[0].bank, g[0].word);
@@ -90,7 +98,7 @@ static char take(keypad_receiver *r, unsigned low, unsigned high) {
 }
 
 /* Samples at another rate: through the rate conversion. */
-static char converted(keypad_receiver *r, int16_t sample) {
+static SELDOM char converted(keypad_receiver *r, int16_t sample) {
   int16_t out[2];
   unsigned n, i;
   char digit = 0;
