@@ -8,17 +8,18 @@
  * band-pass runs at 4 kHz, on the input's pairs (x[n-2] + 2 x[n-1] + x[n])
  * / 4 taken every other sample (-18 dB at 3.1 kHz, which folds into the
  * band), its output drawn back to 8 kHz along straight lines between its
- * values: pass 680..965 Hz within 2 dB (the pairing's own -1.2 dB at
- * 941 Hz), 39 dB down at 350 and 41 at 440 Hz (the dial tone), 40 from
- * 1190 Hz on. (Each pole and zero is the square of an 8 kHz elliptic
- * design's: the same frequencies and decays.) The high group's, at 8 kHz,
- * 1180..1680 Hz within 1 dB, 15 dB down at 941 Hz and 30 dB from 770 down.
- * The whole pass's gain is at most 1 (of the input halved). Every value is
+ * values: pass 680..965 Hz within -1.5..+0.9 dB (the pairing's -1.2 dB at
+ * 941 Hz made up in the second section), 38 dB down at 350 and 40 at
+ * 440 Hz (the dial tone), 39 from 1190 Hz on. (Each pole and zero is the
+ * square of an 8 kHz elliptic design's: the same frequencies and decays.)
+ * The high group's, at 8 kHz, 1180..1680 Hz within 1 dB, 15 dB down at
+ * 941 Hz and 30 dB from 770 down. The whole pass's gain is about 1 (of the
+ * input halved; at most +0.9 dB). Every value is
  * kept within +-16384 and each section's coefficients' magnitudes sum to
  * under 2^17, so no sum leaves 32 bits; every coefficient and value fits
  * 16 bits (keypad_value). */
 static const keypad_value low[KEYPAD_LOW_SECTIONS][5] = {{1721, 0, -1721, -8615, 12943},
-                                                         {1881, 1542, 1881, -1906, 14594},
+                                                         {2163, 1773, 2163, -1906, 14594},
                                                          {20419, -28724, 20419, -15024, 15031}};
 static const keypad_value high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 13061},
                                                            {7506, -13638, 7506, -17626, 13552}};
