@@ -60,6 +60,7 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
   unsigned t, best = 0;
   uint16_t top = 0, next = 0;
   uint32_t top_p = 0;
+  int16_t was_s = 0, was_c = 0; /* the strongest tone's Cs, Cc a window before */
   for (t = 0; t < 4u; ++t) {
     const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
     const uint16_t v = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
@@ -70,14 +71,18 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
       top_p = p;
       top = v;
       best = t;
-      *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(g->cs[t], g->cc[t]) - turn_of[which][t] + 512) & 1023u) - 512;
-      *half = (int32_t)((uint32_t)(phase_of(s - g->half_cs[t], c - g->half_cc[t]) -
-                                   phase_of(g->half_cs[t], g->half_cc[t]) - half_turn_of[which][t] + 512) &
-                        1023u) -
-              512;
+      was_s = g->cs[t];
+      was_c = g->cc[t];
     }
     g->cs[t] = s;
     g->cc[t] = c;
+  }
+  /* The turns of the strongest alone (their phases divide). */
+  if (top_p > 0u) {
+    const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
+    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][best] + 512) & 1023u) - 512;
+    *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
+            512;
   }
   *m = top;
   if (second) *second = next;
