@@ -33,7 +33,7 @@ build build-bench-fast -DTONETAB_DURABLE=OFF
 build build-bench-fast-20k -DTONETAB_DURABLE=OFF -DTONETAB_BEG_FREQ=1 -DTONETAB_END_FREQ=20000
 
 # The durable floor's method for the file system holding a directory: as the
-# tool chooses it (src/output/PlatformPosixSync.cpp).
+# tool chooses it (src/platform/PlatformPosixSync.cpp).
 method_of() {
   case "$(stat -f -c %T "$1")" in
     tmpfs|ramfs) echo none ;;

@@ -14,19 +14,20 @@ set(TONETAB_CORE_SOURCES
   src/mask/ExactBits.cpp
   src/mask/Extended.cpp
   src/mask/SampleTimes.cpp
-  src/output/Console.cpp
+  src/output/Causes.cpp
   src/output/CreateFile.cpp
   src/output/Formats.cpp
   src/output/PeriodDigits.cpp
   src/output/PrintErr.cpp
   src/output/TableText.cpp
+  src/platform/Console.cpp
   src/settings/Numbers.cpp)
 set(TONETAB_PLATFORM_POSIX
-  src/output/PlatformPosix.cpp
-  src/output/PlatformPosixPlace.cpp
-  src/output/PlatformPosixSync.cpp
-  src/output/TempName.cpp)
-set(TONETAB_PLATFORM_WINDOWS src/output/PlatformWindows.cpp src/output/TempName.cpp)
+  src/platform/PlatformPosix.cpp
+  src/platform/PlatformPosixPlace.cpp
+  src/platform/PlatformPosixSync.cpp
+  src/platform/TempName.cpp)
+set(TONETAB_PLATFORM_WINDOWS src/platform/PlatformWindows.cpp src/platform/PlatformDosWindows.cpp src/platform/TempName.cpp)
 set(TONETAB_GENERATOR_SOURCE tools/generator.cpp)
 # tonetab-response: what a detector sees of a set (it also needs the library above).
 set(TONETAB_RESPONSE_SOURCES
@@ -62,7 +63,8 @@ set(TONETAB_DOS_SOURCES ${TONETAB_CORE_SOURCES})
 list(REMOVE_ITEM TONETAB_DOS_SOURCES src/SettingsCheck.cpp src/settings/Numbers.cpp src/SetIndex.cpp)
 list(APPEND TONETAB_DOS_SOURCES
   src/main.cpp
-  src/output/PlatformDos.cpp
+  src/platform/PlatformDos.cpp
+  src/platform/PlatformDosWindows.cpp
   src/dos/Arith.cpp
   src/dos/CLib.cpp
   src/dos/Int21.cpp

@@ -1,8 +1,10 @@
 // The command lines of the programs that take arguments (tonetab-generate,
-// tonetab-response): "--name value" pairs and flags, and the refusals, on
-// standard error with status 2.
+// tonetab-response): "--name value" pairs and flags, the refusals, on
+// standard error with status 2, and the end of what they print before any
+// run (help, version, lists), with status 4 when it could not be written.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +20,9 @@ struct FlagOption {
 };
 
 // Takes argv[1..argc-1] into the options (borrowed): "--name value" or
-// "--name=value", and flags. Answers nullptr, or what is wrong ("unknown
-// argument", "no value after") with the argument in *at.
+// "--name=value", and flags; an option given again takes its last value.
+// Answers nullptr, or what is wrong ("unknown argument", "no value after")
+// with the argument in *at.
 inline const char* TakeCommandLine(int argc, char** argv, const ValueOption* values, std::size_t valueCount,
                                    const FlagOption* flags, std::size_t flagCount, const char** at) {
   for (int i = 1; i < argc; ++i) {
@@ -61,4 +64,15 @@ inline int RefuseArgument(const char* program, const char* option, const char* v
 inline int BadCommandLine(const char* program, const char* what, const char* arg, const char* usage) {
   std::fprintf(stderr, "%s: %s: %s\n%s", program, what, arg, usage);
   return 2;
+}
+
+// Writes out what was printed on standard output: answers 0, or 4 after
+// "<program>: standard output could not be written: <cause>" on standard
+// error.
+inline int StdoutFinished(const char* program) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int err = errno;
+  std::fprintf(stderr, "%s: standard output could not be written: %s\n", program,
+               err != 0 ? std::strerror(err) : "a write failed");
+  return 4;
 }

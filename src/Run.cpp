@@ -1,12 +1,12 @@
 #include "Run.h"
 
-#include <cstring>
-
-#include "output/Console.h"
+#include "output/Causes.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
+#include "platform/Console.h"
+#include "platform/Platform.h"
 
-void StartRun(bool consoleUtf8) {
+void StartRun(const char* program, bool consoleUtf8, const char* lineEnd) {
+  CausesUnder(program, lineEnd);
   ConsoleUseUtf8(consoleUtf8);
   PlatformStart(consoleUtf8);
 }
@@ -15,6 +15,7 @@ int EndRun(int status) {
   const bool reported = ConsoleFlush();
   PlatformEnd();
   if (reported) return status;
-  StderrWrite(Err_Console.s, std::strlen(Err_Console.s));
+  const char* texts[] = {Err_Console, ErrorText(ConsoleError()), Err_ConsoleEnd};
+  SayLine(texts, 3);
   return status == 0 ? 4 : status;
 }

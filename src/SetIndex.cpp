@@ -4,7 +4,7 @@
 
 #include "TableName.h"
 #include "output/Formats.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 #include "output/TextOut.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include "Limits.h"
 #include "TableName.h"
 #include "mask/CreateMask.h"
-#include "output/Console.h"
+#include "output/Causes.h"
 #include "output/CreateFile.h"
 #include "output/Formats.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
+#include "platform/Console.h"
+#include "platform/Platform.h"
 
 bool LabelForFrequency(const char* label, const char* mark, std::uint16_t Freq, char* out, std::size_t size) {
   char buffer[6];
@@ -55,6 +56,7 @@ int SweepTables(const SweepSettings& s) {
         // (The settings are checked so that it fits.)
         FinishTables();
         ConsolePrintText(Err_WriteFile.s(), header);
+        SayNotWritten(header, 0, FailedStep::TooLarge);
         return 5;
       }
       if (!CreateTextFile(header, text, len, style)) return 5;

@@ -12,7 +12,7 @@
 #include "Sweep.h"
 
 int main() {
-  StartRun(ConsoleUtf8);
+  StartRun("tonetab", ConsoleUtf8);
   SweepSettings builtIn;
   builtIn.begFreq = begFreq;
   builtIn.endFreq = endFreq;

@@ -45,7 +45,15 @@ void EveryTableWhole(const TempDir& dir) {
   ExpectOnlyWholeTables(dir.path());
 }
 
-const std::string ConsoleFailed = "tonetab: standard output could not be written; the report above is incomplete\r\n";
+// The line on standard error when standard output failed, with its cause.
+std::string ConsoleFailed(const char* cause) {
+  return std::string("tonetab: standard output could not be written: ") + cause + "; the report above is incomplete\r\n";
+}
+// The cause of a table that was not written, on standard error.
+std::string NotWritten(const char* name, const char* cause) {
+  return std::string("tonetab: ") + name + " could not be written: " + cause + "\r\n";
+}
+const char TooLarge[] = "File too large (the new file could not be written in full)";
 
 const std::string Precious = "precious table, keep\r\n";
 
@@ -57,7 +65,9 @@ TEST(Faults, OnTheRealProgram) {
        "ulimit -f 1;",
        FirstRunReport("1480.asm") + WriteFailure("1480.asm"),
        5,
-       [](const TempDir& dir) { EXPECT_EQ(Names(dir.path()).size(), 0u) << "no short table, no temporary"; }},
+       [](const TempDir& dir) { EXPECT_EQ(Names(dir.path()).size(), 0u) << "no short table, no temporary"; },
+       "",
+       NotWritten("1480.asm", TooLarge)},
 
       {"file-size limit over an earlier run: the earlier table goes, no short one comes",
        [](const TempDir& dir) {
@@ -70,7 +80,9 @@ TEST(Faults, OnTheRealProgram) {
          EXPECT_FALSE(fs::exists(dir / "1480.asm"));
          EXPECT_EQ(Names(dir.path()).size(), 70u);
          ExpectOnlyWholeTables(dir.path());
-       }},
+       },
+       "",
+       NotWritten("1480.asm", TooLarge)},
 
       {"few files open at once: every table all the same, a few at a time",
        [](const TempDir&) {},
@@ -86,7 +98,7 @@ TEST(Faults, OnTheRealProgram) {
        4,
        EveryTableWhole,
        "> /dev/full",
-       ConsoleFailed},
+       ConsoleFailed("No space left on device")},
 
       {"standard output closed: the same, and no table written through descriptor 1",
        [](const TempDir&) {},
@@ -95,7 +107,7 @@ TEST(Faults, OnTheRealProgram) {
        4,
        EveryTableWhole,
        ">&-",
-       ConsoleFailed},
+       ConsoleFailed("Bad file descriptor")},
 
       {"read-only table is kept",
        [](const TempDir& dir) {
@@ -110,7 +122,9 @@ TEST(Faults, OnTheRealProgram) {
          EXPECT_EQ(Mode(dir / "1481.asm"), 0444u);
          EXPECT_TRUE(fs::is_regular_file(dir / "1480.asm"));
          EXPECT_EQ(Names(dir.path()).size(), 2u);
-       }},
+       },
+       "",
+       NotWritten("1481.asm", "Permission denied (the file is read-only, and a read-only file is never replaced)")},
 
       {"link to a file outside: the link goes, the target stays",
        [](const TempDir& dir) {
@@ -156,7 +170,9 @@ TEST(Faults, OnTheRealProgram) {
        [](const TempDir& dir) {
          EXPECT_TRUE(fs::is_directory(dir / "1482.asm"));
          EXPECT_EQ(Names(dir.path()).size(), 3u);
-       }},
+       },
+       "",
+       NotWritten("1482.asm", "Is a directory (the file at its name could not be deleted)")},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);

@@ -3,7 +3,7 @@
 // rename that never replaces; another program putting a file at the name
 // between the deletion and the placement; two runs at once in one
 // directory. The host's faults come from the FaultHooks variant
-// (src/output/FaultHooks.h).
+// (src/platform/FaultHooks.h).
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,10 @@ TEST(Variants, FaultHooks) {
   for (const std::string way : {"", "no-unnamed-files,", "no-unnamed-files,no-hard-links,",
                                 "no-empty-path-link,no-hard-links,"}) {
     all_cases.push_back({"a read-only file appears at the name between the deletion and the placement",
-                         way + "intruder=1482.asm", true, OpenFailure("1482.asm"), 5, "", [](unsigned frq) {
+                         way + "intruder=1482.asm", true, OpenFailure("1482.asm"), 5,
+                         "tonetab: 1482.asm could not be written: File exists (the new file could not be given its "
+                         "name)\r\n",
+                         [](unsigned frq) {
                            return frq < 1482 ? Holds::NewTable : frq == 1482 ? Holds::IntruderFile : Holds::EarlierTable;
                          }});
   }

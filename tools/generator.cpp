@@ -20,7 +20,7 @@
 #include "TableName.h"
 #include "output/CreateFile.h"
 #include "output/Formats.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
 #include "settings/Defaults.h"
 #include "settings/Numbers.h"
 
@@ -73,9 +73,10 @@ int PrintHelp() {
     if (h.byDefault != nullptr) std::printf(" (default %s)", h.byDefault);
     std::printf("\n");
   }
-  std::printf("\nExit status: 0 done, 2 an argument refused (nothing written), 4 the report not written in full,\n"
+  std::printf("\nAn option given more than once takes its last value.\n"
+              "Exit status: 0 done, 2 an argument refused (nothing written), 4 the report not written in full,\n"
               "5 a table not produced.\n");
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  return StdoutFinished(Program);
 }
 
 int Refuse(const char* option, const char* value, const char* rule) {
@@ -317,7 +318,7 @@ int List(const Plan& plan) {
     IndexSourceName(s, fName);
     if (*fName != 0) std::printf("%s\n", fName);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  return StdoutFinished(Program);
 }
 
 // The tables, then the index, then "О.К.".
@@ -349,11 +350,11 @@ int main(int argc, char** argv) {
   if (arguments.help) return PrintHelp();
   if (arguments.version) {
     std::printf("%s %s\n", Program, defaults::Version);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+    return StdoutFinished(Program);
   }
   static Plan plan;
   if (Check(arguments, &plan) != 0) return 2;
   if (arguments.list) return List(plan);
-  StartRun(plan.consoleUtf8);
+  StartRun(Program, plan.consoleUtf8);
   return EndRun(Generate(plan));
 }

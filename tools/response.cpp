@@ -38,9 +38,9 @@
 #include "Run.h"
 #include "SettingsCheck.h"
 #include "mask/CreateMask.h"
-#include "output/Console.h"
-#include "output/Platform.h"
 #include "ResponseArgs.h"
+#include "platform/Console.h"
+#include "platform/Platform.h"
 #include "response/Conditions.h"
 #include "response/InputRange.h"
 #include "response/ResponseCsv.h"
@@ -160,14 +160,15 @@ int PrintHelp() {
     std::printf("  %-30s %s (default %s)\n", left, o.what, o.byDefault);
   }
   for (const OptionHelp& f : Flags) std::printf("  %-30s %s\n", f.name, f.what);
-  std::printf("\nExit status: 0 done, 2 an argument refused (nothing written), 4 the files written but standard\n"
+  std::printf("\nAn option given more than once takes its last value.\n"
+              "Exit status: 0 done, 2 an argument refused (nothing written), 4 the files written but standard\n"
               "output not, 5 a file not written.\n");
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  return StdoutFinished(Program);
 }
 
 int PrintVersion() {
   std::printf("%s %s\n", Program, defaults::Version);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 4;
+  return StdoutFinished(Program);
 }
 
 int Refuse(const char* option, const char* value, const char* rule) {
@@ -407,7 +408,7 @@ int main(int argc, char** argv) {
   if (status == 0 && args.version) return PrintVersion();
   if (status == 0) status = Check(plan);
   if (status != 0) return status;
-  StartRun(false);
+  StartRun(Program, false, "\n");
   static ResponseReport report;
   Respond(plan, report);
   return WriteOut(plan, report);

@@ -22,9 +22,9 @@ set_sources=$(find "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" -name 
 keypad_sources="$(ls "$root"/receiver/src/*.c | tr '\n' ';')$set_sources"
 common="-DNDEBUG;-I$here;-I$work;-I$root/receiver/include;-I$sets"
 for core in m0 m4; do
-  for rx in KEYPAD GOERTZEL; do
+  for rx in KEYPAD FRONT GOERTZEL; do
     extra="$here/goertzel_rx.c"
-    [ $rx = KEYPAD ] && extra="$keypad_sources"
+    [ $rx != GOERTZEL ] && extra="$keypad_sources"
     cmake -DCORE=$core -DSOURCE="$root" -DMAIN="$here/cost_target.c" -DMAIN_PRINTS=1 -DSHIFT=8 \
       "-DFLAGS=$common;-DCOST_$rx" "-DEXTRA=$extra" -DWORK="$work/$core-$rx" \
       -P "$root/tests/detector/RunTarget.cmake" 2>&1 | grep -v '^$' | sed "s/^/$core: /"
@@ -37,13 +37,13 @@ if command -v avr-gcc >/dev/null 2>&1 && command -v simavr >/dev/null 2>&1; then
   mkdir -p "$work/avr-sets"
   cp -R "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" "$work/avr-sets/"
   # The tables into program memory, read through pgm_read_byte.
-  sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\] =/const unsigned char \1[\2] PROGMEM =/' \
+  sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\]\( __attribute__((aligned([0-9]*)))\)\{0,1\} =/const unsigned char \1[\2]\3 PROGMEM =/' \
     "$work"/avr-sets/tonetab_keypad_*/[0-9]*.c
-  for rx in GOERTZEL KEYPAD; do
+  for rx in GOERTZEL KEYPAD FRONT; do
     mcu=atmega328p
     sources="$here/goertzel_rx.c"
     flags=""
-    if [ $rx = KEYPAD ]; then
+    if [ $rx != GOERTZEL ]; then
       sources="$root/receiver/src/*.c $root/detector/detector.c $work/avr-sets/tonetab_keypad_*/*.c"
       flags="-I$root/receiver/include -I$work/avr-sets -include avr/pgmspace.h -DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)"
     fi

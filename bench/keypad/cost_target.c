@@ -1,5 +1,6 @@
 /* What a receiver costs a sample on an emulated core: the keypad receiver
- * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD; its band-pass filters and
+ * comparators alone: -DCOST_FRONT) or the Goertzel baseline (-DCOST_GOERTZEL) over the
  * samples of cost_input.h (8 kHz, keys over noise, written by
  * tonetab_keypad_bench --cost-input), each call timed and summed:
  *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
@@ -18,6 +19,16 @@ static keypad_receiver receiver;
 static void start(void) { keypad_init(&receiver, NULL); }
 static char take(int16_t x) { return keypad_sample(&receiver, x); }
 #define RECEIVER "keypad"
+#elif defined(COST_FRONT)
+/* The receiver's front end alone: both groups' band-pass and comparator. */
+#include "../../receiver/src/internal.h"
+static keypad_receiver receiver;
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t x) {
+  if (keypad_split(receiver.group, x)) receiver.group[0].bits = 0;
+  return 0;
+}
+#define RECEIVER "keypad's front end"
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
 static goertzel_rx receiver;
@@ -25,7 +36,7 @@ static void start(void) { goertzel_rx_init(&receiver); }
 static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
 #define RECEIVER "Goertzel"
 #else
-#error "COST_KEYPAD or COST_GOERTZEL"
+#error "COST_KEYPAD, COST_FRONT or COST_GOERTZEL"
 #endif
 
 #ifdef __AVR__

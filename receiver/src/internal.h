@@ -6,14 +6,19 @@
 
 /* Group 0 is the low group (rows), 1 the high group (columns). */
 
-/* The group's band-pass and comparator for one 8 kHz sample: the bit it
- * gives (the comparator's state after the sample). Also keeps the window's
- * peak amplitude.
- * @param g the group
- * @param which 0 low, 1 high
+/* Each group's band-pass and comparator for one 8 kHz sample: the bit
+ * each gives (its comparator's state after the sample) packed into its
+ * word (group[0].bits counts them). Also keeps each window's peak
+ * amplitude.
+ * @param group both groups, low then high
  * @param sample the sample
- * @return the bit (0 or 1) */
-unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample);
+ * @return 1 when the words hold 32 bits (bits is then 32), else 0 */
+unsigned keypad_split(keypad_group group[2], int16_t sample);
+
+/* Starts a group's band-pass afresh.
+ * @param g the group
+ * @param which 0 low, 1 high */
+void keypad_split_init(keypad_group *g, unsigned which);
 
 /* The amplitude, in the band-pass's units, of a sine at dbfs (-90..0).
  * @return the amplitude */

@@ -12,9 +12,8 @@ static void start(keypad_receiver *r) {
   unsigned g, i;
   for (g = 0; g < 2u; ++g) {
     keypad_group *p = &r->group[g];
-    p->x[0] = p->x[1] = 0;
-    for (i = 0; i < KEYPAD_LOW_SECTIONS; ++i) p->y[i][0] = p->y[i][1] = 0;
-    p->hysteresis = r->floor;
+    keypad_split_init(p, g);
+    p->hysteresis = (keypad_value)r->floor;
     p->peak = 0;
     p->power = p->input = p->level = 0;
     p->word = 0;
@@ -77,34 +76,50 @@ static char after_word(keypad_receiver *r) {
   return r->group[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
 }
 
-/* One bit of each group; a window's decision when it is full. */
-static char take(keypad_receiver *r, unsigned low, unsigned high) {
+/* The paths taken once a word or at other rates kept out of keypad_sample,
+ * whose common path then saves few registers. */
+#ifdef __GNUC__
+#define SELDOM __attribute__((noinline))
+#else
+#define SELDOM
+#endif
+
+/* Both groups' words full: into the banks; a window's decision when it is
+ * full. */
+static SELDOM char full_word(keypad_receiver *r) {
   keypad_group *g = r->group;
-  g[0].word = (g[0].word << 1) | (low & 1u);
-  g[1].word = (g[1].word << 1) | (high & 1u);
-  if (++g[0].bits < 32u) return 0;
   g[0].bits = 0;
   tonetab_bank_word(&g[0].bank, g[0].word);
   tonetab_bank_word(&g[1].bank, g[1].word);
   return after_word(r);
 }
 
-static char at_8k(keypad_receiver *r, int16_t s) {
-  const unsigned low = keypad_split(&r->group[0], 0u, s);
-  return take(r, low, keypad_split(&r->group[1], 1u, s));
+/* One bit of each group. */
+static char take(keypad_receiver *r, unsigned low, unsigned high) {
+  keypad_group *g = r->group;
+  g[0].word = (g[0].word << 1) | (low & 1u);
+  g[1].word = (g[1].word << 1) | (high & 1u);
+  if (++g[0].bits < 32u) return 0;
+  return full_word(r);
 }
 
-char keypad_sample(keypad_receiver *r, int16_t sample) {
+/* Samples at another rate: through the rate conversion. */
+static SELDOM char converted(keypad_receiver *r, int16_t sample) {
   int16_t out[2];
   unsigned n, i;
   char digit = 0;
-  if (r->rate.rate == KEYPAD_RATE) return at_8k(r, sample);
   n = keypad_rate_sample(&r->rate, sample, out);
-  for (i = 0; i < n; ++i) {
-    const char d = at_8k(r, out[i]);
-    if (d) digit = d;
-  }
+  for (i = 0; i < n; ++i)
+    if (keypad_split(r->group, out[i])) {
+      const char d = full_word(r);
+      if (d) digit = d;
+    }
   return digit;
+}
+
+char keypad_sample(keypad_receiver *r, int16_t sample) {
+  if (r->rate.rate != KEYPAD_RATE) return converted(r, sample);
+  return keypad_split(r->group, sample) ? full_word(r) : 0;
 }
 
 char keypad_bits(keypad_receiver *r, unsigned low, unsigned high) { return take(r, low, high); }

@@ -28,10 +28,10 @@
 #define KEYPAD_SHARE_X8 4u /* the pair's power at least 4/8 of the input's */
 #endif
 #ifndef KEYPAD_FLAT_X256
-#define KEYPAD_FLAT_X256 685u /* the bands' flatness summed at most 2.68 */
+#define KEYPAD_FLAT_X256 690u /* the bands' flatness summed at most 2.70 */
 #endif
 #ifndef KEYPAD_FLAT_LOW_X256
-#define KEYPAD_FLAT_LOW_X256 338u /* and the low band's at most 1.32 */
+#define KEYPAD_FLAT_LOW_X256 348u /* and the low band's at most 1.36 */
 #endif
 #ifndef KEYPAD_FLAT_HIGH_X256
 #define KEYPAD_FLAT_HIGH_X256 358u /* and the high band's at most 1.40 */
@@ -84,6 +84,7 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
   unsigned t, best = 0;
   uint16_t top = 0, next = 0;
   uint32_t top_p = 0;
+  int16_t was_s = 0, was_c = 0; /* the strongest tone's Cs, Cc a window before */
   for (t = 0; t < 4u; ++t) {
     const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
     const uint16_t v = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
@@ -94,14 +95,18 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
       top_p = p;
       top = v;
       best = t;
-      *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(g->cs[t], g->cc[t]) - turn_of[which][t] + 512) & 1023u) - 512;
-      *half = (int32_t)((uint32_t)(phase_of(s - g->half_cs[t], c - g->half_cc[t]) -
-                                   phase_of(g->half_cs[t], g->half_cc[t]) - half_turn_of[which][t] + 512) &
-                        1023u) -
-              512;
+      was_s = g->cs[t];
+      was_c = g->cc[t];
     }
     g->cs[t] = s;
     g->cc[t] = c;
+  }
+  /* The turns of the strongest alone (their phases divide). */
+  if (top_p > 0u) {
+    const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
+    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][best] + 512) & 1023u) - 512;
+    *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
+            512;
   }
   *m = top;
   if (second) *second = next;

@@ -1,5 +1,5 @@
 // The DOS services (int 21h) the program uses; only the platform file
-// (src/output/PlatformDos.cpp) calls them. Names are ASCIIZ strings in the
+// (src/platform/PlatformDos.cpp) calls them. Names are ASCIIZ strings in the
 // program's own segment, as DOS takes them. Each function answers 0 or the
 // DOS error code of the failure; a failure that DOS reports as code 83
 // ("fail on INT 24", a disk error answered Fail) is told by its extended

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output/Console.h"
+#include "output/Causes.h"
 #include "output/Formats.h"
 #include "output/Messages.h"
-#include "output/Platform.h"
 #include "output/PrintErr.h"
+#include "platform/Console.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ bool lastNameWasFree = true;
 struct Batch {
   NewTable files[TablesPerBatch];
   char names[TablesPerBatch][NameSize] = {};
-  int openError[TablesPerBatch] = {};  // 0, or why the new file could not be created
-  bool written[TablesPerBatch] = {};   // written in full (or kept)
+  int openError[TablesPerBatch] = {};   // 0, or why the new file could not be created
+  int writeError[TablesPerBatch] = {};  // 0, or why it could not be written in full
+  bool written[TablesPerBatch] = {};    // written in full (or kept)
   std::size_t count = 0;
   std::size_t capacity = 1;  // 1 without durability
   bool durable = false;
@@ -79,12 +81,15 @@ void ReportDeletion(const char* fName, int error) {
 // placed on this file system.
 void ReportRefused(const char* fName) {
   ConsolePrintText(Err_OpenFile.s(), fName);
-  char line[NameSize + sizeof Err_NoSafePlacement.s];
-  const std::size_t nameLen = std::strlen(fName), textLen = std::strlen(Err_NoSafePlacement.s);
-  std::memcpy(line, fName, nameLen);
-  std::memcpy(line + nameLen, Err_NoSafePlacement.s, textLen);
-  StderrWrite("tonetab: ", 9);
-  StderrWrite(line, nameLen + textLen);
+  const char* texts[] = {fName, Err_NoSafePlacement};
+  SayLine(texts, 2);
+}
+
+// A fixed text of the console for the table fName, and on standard error its
+// cause.
+void ReportFailure(const char* text, const char* fName, int error, FailedStep step) {
+  ConsolePrintText(text, fName);
+  SayNotWritten(fName, error, step);
 }
 
 bool SameDirectory(const char* a, const char* b) {
@@ -97,10 +102,27 @@ bool SameDirectory(const char* a, const char* b) {
 bool SyncNames() {
   if (!namesUnsynced) return true;
   namesUnsynced = false;
-  if (SyncDirectory(unsyncedName) == 0) return true;
+  const int error = SyncDirectory(unsyncedName);
+  if (error == 0) {
+    // Once the first names are stable: whether a check at boot may lose
+    // them all the same.
+    static bool caveatAsked = false;
+    if (!caveatAsked && DurabilityCaveat(unsyncedName)) {
+      char dir[NameSize] = ".";
+      const std::size_t dirLen = DirectoryLength(unsyncedName);
+      if (dirLen > 0) {
+        std::memcpy(dir, unsyncedName, dirLen);
+        dir[dirLen] = 0;
+      }
+      const char* texts[] = {Msg_DurabilityCaveat, dir, Msg_DurabilityCaveatEnd};
+      SayLine(texts, 3);
+    }
+    caveatAsked = true;
+    return true;
+  }
   bool readOnly = false;
   DeleteTable(unsyncedName, &readOnly);
-  ConsolePrintText(Err_WriteFile.s(), unsyncedName);
+  ReportFailure(Err_WriteFile.s(), unsyncedName, error, FailedStep::NameStable);
   return false;
 }
 
@@ -111,21 +133,32 @@ void StopHere() {
   namesUnsynced = false;
 }
 
+// Why a pending table is not written: the errno and the step that failed.
+struct NotWritten {
+  int error;
+  FailedStep step;
+};
+
 // Puts the pending table fName in place: the earlier file of the name is
 // deleted first, then the table gets the name. Answers true, or false after
-// printing why not (the table is then discarded).
-bool PlaceTable(NewTable& cfDST, const char* fName, int openError, bool written, bool durable) {
+// printing why not (the table is then discarded): openError, why when it
+// was not written, or what failed here.
+bool PlaceTable(NewTable& cfDST, const char* fName, int openError, bool written, NotWritten why, bool durable) {
   if (cfDST.kept && written) {
     NewTableDiscard(cfDST);
     return true;
   }
   if (written && lastNameWasFree && !cfDST.kept) {
-    const Placed placed = NewTablePlace(cfDST, fName, durable);
+    int placeError = 0;
+    const Placed placed = NewTablePlace(cfDST, fName, durable, &placeError);
     if (placed == Placed::Yes) {
       ReportDeletion(fName, ENOENT);
       return true;
     }
-    written = placed != Placed::WriteFailed;
+    if (placed == Placed::WriteFailed) {
+      written = false;
+      why = {placeError, FailedStep::Write};
+    }
   }
 
   // The earlier table goes first; a failed deletion is reported, and only a
@@ -136,23 +169,31 @@ bool PlaceTable(NewTable& cfDST, const char* fName, int openError, bool written,
   if (deleteError != 0) ReportDeletion(fName, deleteError);
   if (readOnly || openError != 0) {
     NewTableDiscard(cfDST);
-    ConsolePrintText(Err_OpenFile.s(), fName);
+    if (readOnly)
+      ReportFailure(Err_OpenFile.s(), fName, deleteError, FailedStep::ReadOnly);
+    else
+      ReportFailure(Err_OpenFile.s(), fName, openError, FailedStep::NewFile);
     return false;
   }
   if (!written) {
     NewTableDiscard(cfDST);
-    ConsolePrintText(Err_WriteFile.s(), fName);
+    ReportFailure(Err_WriteFile.s(), fName, why.error, why.step);
     return false;
   }
   // Whatever still stands at the name could not be deleted: it is never
   // replaced.
-  const Placed placed = NewTablePlace(cfDST, fName, durable);
+  int placeError = 0;
+  const Placed placed = NewTablePlace(cfDST, fName, durable, &placeError);
   if (placed != Placed::Yes) {
     NewTableDiscard(cfDST);
     if (placed == Placed::Refused)
       ReportRefused(fName);
+    else if (placed == Placed::WriteFailed)
+      ReportFailure(Err_WriteFile.s(), fName, placeError, FailedStep::Write);
+    else if (deleteError != 0 && deleteError != ENOENT)
+      ReportFailure(Err_OpenFile.s(), fName, deleteError, FailedStep::NotDeleted);
     else
-      ConsolePrintText(placed == Placed::NameTaken ? Err_OpenFile.s() : Err_WriteFile.s(), fName);
+      ReportFailure(Err_OpenFile.s(), fName, placeError, FailedStep::Name);
     return false;
   }
   return true;
@@ -167,17 +208,20 @@ bool PlaceBatch() {
   const bool lastFailed = batch.openError[n - 1] != 0 || !batch.written[n - 1];
   const std::size_t good = lastFailed ? n - 1 : n;
   std::size_t stable = good;
+  int syncError = 0;
   if (batch.durable && good > 0) {
     // Names placed in another directory are made stable first.
     if (namesUnsynced && !SameDirectory(unsyncedName, batch.names[0]) && !SyncNames()) {
       for (std::size_t i = 0; i < n; ++i) NewTableDiscard(batch.files[i]);
       return false;
     }
-    stable = NewTablesSync(batch.names[0], batch.files, good, nullptr);
+    stable = NewTablesSync(batch.names[0], batch.files, good, &syncError);
   }
   for (std::size_t i = 0; i < n; ++i) {
     const bool written = batch.written[i] && i < stable;
-    if (!PlaceTable(batch.files[i], batch.names[i], batch.openError[i], written, batch.durable)) {
+    const NotWritten why = batch.written[i] ? NotWritten{syncError, FailedStep::Stable}
+                                            : NotWritten{batch.writeError[i], FailedStep::Write};
+    if (!PlaceTable(batch.files[i], batch.names[i], batch.openError[i], written, why, batch.durable)) {
       for (std::size_t j = i + 1; j < n; ++j) NewTableDiscard(batch.files[j]);
       StopHere();
       return false;
@@ -197,13 +241,15 @@ bool PlaceBatch() {
 }
 
 // Adds the table fName (its file already in batch.files[batch.count]) to
-// the batch; a failed one, or one that fills the batch, puts it in place.
-bool Pend(const char* fName, int openError, bool written) {
+// the batch; a failed one (openError or writeError not 0), or one that fills
+// the batch, puts it in place.
+bool Pend(const char* fName, int openError, int writeError) {
   const std::size_t i = batch.count++;
   std::memcpy(batch.names[i], fName, NameSize);
   batch.openError[i] = openError;
-  batch.written[i] = written;
-  if (openError != 0 || !written || batch.count == batch.capacity) return PlaceBatch();
+  batch.writeError[i] = writeError;
+  batch.written[i] = openError == 0 && writeError == 0;
+  if (!batch.written[i] || batch.count == batch.capacity) return PlaceBatch();
   return true;
 }
 
@@ -214,7 +260,7 @@ std::uint8_t WriteBytes(const char* fName, const char* bytes, std::size_t len, c
     // A kept table is made stable with the batch, unless nothing is.
     NewTable* keep = style.durable ? &batch.files[batch.count] : nullptr;
     if (TableIsSame(fName, bytes, len, keep)) {
-      Result = style.durable ? Pend(fName, 0, true) : 1;
+      Result = style.durable ? Pend(fName, 0, 0) : 1;
       return Result;
     }
   }
@@ -228,8 +274,8 @@ std::uint8_t WriteBytes(const char* fName, const char* bytes, std::size_t len, c
     cfDST = &batch.files[0];
     openError = NewTableOpen(*cfDST, fName);
   }
-  const bool written = openError == 0 && NewTableWrite(*cfDST, bytes, len) == 0;
-  Result = Pend(fName, openError, written);
+  const int writeError = openError == 0 ? NewTableWrite(*cfDST, bytes, len) : 0;
+  Result = Pend(fName, openError, writeError);
   return Result;
 }
 
@@ -249,7 +295,7 @@ bool StartFile(const char* NameFile, const TableStyle& style, char (&fName)[Name
   if (nameLen > NameMax) {
     if (!PlaceBatch()) return false;
     StopHere();
-    ConsolePrintText(Err_OpenFile.s(), NameFile);
+    ReportFailure(Err_OpenFile.s(), NameFile, 0, FailedStep::NameTooLong);
     return false;
   }
   std::memcpy(fName, NameFile, nameLen + 1);
@@ -276,7 +322,7 @@ std::uint8_t CreateFile(const char* NameFile, const ToneMask mask, const TableSt
       headLen = 0;
       if (!PlaceBatch()) return 0;
       StopHere();
-      ConsolePrintText(Err_WriteFile.s(), fName);
+      ReportFailure(Err_WriteFile.s(), fName, 0, FailedStep::TooLarge);
       return 0;
     }
     RememberHead(style);

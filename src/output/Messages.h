@@ -3,7 +3,7 @@
 // console uses (ConsoleUseUtf8).
 #pragma once
 
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/Encoding.h"
 
 template <std::size_t M>
@@ -27,14 +27,23 @@ inline constexpr auto Err_WriteFile = Console(u8"Ошибка записи фа�
 inline constexpr auto Msg_Deleting = Console(u8"\nDeleting:\t%s\n");
 // Printed last after a complete sweep.
 inline constexpr auto Msg_Done = Console(u8"О.К.\n");
-// The one line on standard error when standard output could not be written.
-inline constexpr auto Err_Console = CrLf("tonetab: standard output could not be written; the report above is incomplete\n");
+// The one line on standard error when standard output could not be
+// written, after "<program>: ", around the cause.
+inline constexpr char Err_Console[] = "standard output could not be written: ";
+inline constexpr char Err_ConsoleEnd[] = "; the report above is incomplete";
 
-// On standard error after "tonetab: " and the table's name, when the file
+// On standard error after "<program>: " and the table's name, when the file
 // system offers no way to place a table that never replaces another file.
-inline constexpr auto Err_NoSafePlacement =
-    CrLf(": not put in place: this file system can neither link a file to a new name nor rename one without "
-         "replacing what stands at the name\n");
+inline constexpr char Err_NoSafePlacement[] =
+    ": not put in place: this file system can neither link a file to a new name nor rename one without "
+    "replacing what stands at the name";
+
+// On standard error after "<program>: ", around the tables' directory, once,
+// when a durable run's names there may be lost by a check at boot.
+inline constexpr char Msg_DurabilityCaveat[] = "the tables in ";
+inline constexpr char Msg_DurabilityCaveatEnd[] =
+    " are durable, but on ext4 with fast commits, where a check at boot (e2fsck 1.47.0) can lose names made "
+    "stable unless the program may write them in place (CAP_SYS_ADMIN); see docs/durability.md";
 
 static_assert(Err_OpenFile.ok && Err_WriteFile.ok && Msg_Deleting.ok && Msg_Done.ok,
               "a console text has a character code page 866 lacks");

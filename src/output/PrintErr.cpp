@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/Messages.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "response/ResponseFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "output/Platform.h"
+#include "output/Causes.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -21,9 +21,13 @@ bool Take(void* context, const char* bytes, std::size_t n) {
 
 }  // namespace
 
-int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* what), const void* what) {
+int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* what), const void* what,
+                   FailedStep* step) {
+  FailedStep ignored = FailedStep::Write;
+  if (step == nullptr) step = &ignored;
   NewTable file;
   int error = NewTableOpen(file, name);
+  *step = FailedStep::NewFile;
   if (error != 0) return error;
   Target target{&file, 0};
   static TextSink sink;
@@ -31,12 +35,14 @@ int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* w
   sink.take = Take;
   sink.context = &target;
   write(sink, what);
+  *step = FailedStep::Write;
   if (!SinkFlush(sink)) {
     NewTableDiscard(file);
     return target.error != 0 ? target.error : EIO;
   }
   // On stable storage before it gets its name, as the tables.
   int syncError = 0;
+  *step = FailedStep::Stable;
   if (NewTablesSync(name, &file, 1, &syncError) != 1) {
     NewTableDiscard(file);
     return syncError != 0 ? syncError : EIO;
@@ -46,23 +52,30 @@ int WriteWholeFile(const char* name, void (*write)(TextSink& sink, const void* w
   error = DeleteTable(name, &readOnly);
   if (readOnly) {
     NewTableDiscard(file);
+    *step = FailedStep::ReadOnly;
     return EACCES;
   }
-  switch (NewTablePlace(file, name, true)) {
-    case Placed::Yes: return SyncDirectory(name);
+  int placeError = 0;
+  switch (NewTablePlace(file, name, true, &placeError)) {
+    case Placed::Yes: *step = FailedStep::NameStable; return SyncDirectory(name);
     case Placed::NameTaken:
     case Placed::Refused:
       NewTableDiscard(file);
-      return error != 0 && error != ENOENT ? error : EEXIST;
-    case Placed::WriteFailed: return EIO;
+      if (error != 0 && error != ENOENT) {
+        *step = FailedStep::NotDeleted;
+        return error;
+      }
+      *step = FailedStep::Name;
+      return placeError != 0 ? placeError : EEXIST;
+    case Placed::WriteFailed: *step = FailedStep::Write; return placeError != 0 ? placeError : EIO;
   }
   return EIO;
 }
 
 bool WriteWholeFileOrSay(const char* name, void (*write)(TextSink& sink, const void* what), const void* what) {
-  const int error = WriteWholeFile(name, write, what);
+  FailedStep step = FailedStep::Write;
+  const int error = WriteWholeFile(name, write, what, &step);
   if (error == 0) return true;
-  std::fprintf(stderr, "tonetab-response: %s could not be written: %s%s\n", name, std::strerror(error),
-               error == EACCES ? " (a read-only file is never replaced)" : "");
+  SayNotWritten(name, error, step);
   return false;
 }

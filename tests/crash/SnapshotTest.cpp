@@ -11,7 +11,9 @@
 // A run over an earlier run with other settings, on ext4 (also with
 // fast_commit), ext4 without a journal, ext2, xfs and btrfs (where the
 // kernel has it): a few states of 4,000 tables by default;
-// TONETAB_CRASH_LARGE=1 takes 30 states of 20,000 tables. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
+// TONETAB_CRASH_LARGE=1 takes 30 states of 20,000 tables. The new run labels
+// every table with its frequency, so that no two are alike and a name
+// holding another table's bytes is told, with the table it holds. TONETAB_CRASH_SEED=n repeats a run's moments. Without durability
 // the states are taken while the file system is written out after the run
 // (sync -f), and what they hold is printed and checked against what that
 // mode may leave: on file systems that log their metadata in order, whole
@@ -208,8 +210,11 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
   ASSERT_TRUE(ram.ok()) << ReadFile(log);
   const std::vector<std::string> oldRun = {TONETAB_GENERATOR_EXE, "--beg-freq", "1", "--end-freq",
                                            std::to_string(tables), "--diskret", "0.00011"};
+  // Every new table labelled with its frequency: no two alike (at 0.0001 s
+  // the tables of f and f + 10000 are otherwise the same bytes), so that a
+  // name holding another table's bytes is seen, and named.
   const std::vector<std::string> newRun = {TONETAB_GENERATOR_EXE, "--beg-freq", "1", "--end-freq",
-                                           std::to_string(tables)};
+                                           std::to_string(tables), "--label", "F_@FREQ@:\\n"};
   auto With = [](std::vector<std::string> run, const char* durable) {
     run.insert(run.end(), {"--durable", durable});
     return run;
@@ -222,6 +227,7 @@ TEST_P(Snapshot, EveryNameItsOwnTableOrAbsent) {
   fs::remove_all(work / "ram" / "old");
   fs::remove_all(work / "ram" / "new");
   ASSERT_EQ(fresh.byName.size(), tables);
+  ASSERT_EQ(fresh.nameOf.size(), tables) << "two new tables alike";
 
   // The xfs that takes the copies, on the tmpfs.
   const fs::path hostImage = work / "ram" / "host.img", host = work / "host";

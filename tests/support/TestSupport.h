@@ -21,7 +21,7 @@
 
 #include "Settings.h"
 #include "mask/CreateMask.h"
-#include "output/Console.h"
+#include "platform/Console.h"
 #include "output/TableText.h"
 
 namespace fs = std::filesystem;

@@ -44,6 +44,7 @@
 #ifndef TONETAB_KEYPAD_H
 #define TONETAB_KEYPAD_H
 
+#include <limits.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -89,12 +90,26 @@ typedef struct keypad_rate {
   uint32_t outputs;  /* output samples so far, up to 3 */
 } keypad_rate;
 
+/* The band-pass's values, all within 16 bits: 16 bits where int has 16
+ * (each product 16 x 16 -> 32 bits, on the AVR's hardware multiplier), 32
+ * elsewhere (a halfword costs more to load on the Cortex-M0, whose LDRSH
+ * has no offset of its own). */
+#if INT_MAX == 32767
+typedef int16_t keypad_value;
+#else
+typedef int32_t keypad_value;
+#endif
+
 /* One group's filter, comparator and tables. */
 typedef struct keypad_group {
-  int32_t x[2];              /* the band-pass's input history */
-  int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
-  int32_t hysteresis;        /* h, in the filter's units */
-  int32_t peak;              /* the largest amplitude of this window */
+  const keypad_value *coef;  /* the band-pass's coefficients */
+  keypad_value x[2];         /* its input history */
+  keypad_value in[2];        /* low group: the 8 kHz input at 2m - 2, 2m - 1 */
+  keypad_value out;          /* low group: the 4 kHz band-pass's latest value */
+  unsigned odd;              /* low group: the next sample is 2m + 1 */
+  keypad_value y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
+  keypad_value hysteresis;   /* h, in the filter's units */
+  keypad_value peak;         /* the largest amplitude of this window */
   uint32_t power;            /* this window's band output squared / 256,
                                 summed */
   uint32_t input;            /* and the input's (the low group's only) */
@@ -150,8 +165,8 @@ typedef struct keypad_recent {
 #define KEYPAD_RECENT 4u
 #define KEYPAD_BEFORE 4u /* windows before a key whose background is kept */
 
-/* The receiver: one struct, the caller's (448 bytes on a 32-bit target,
- * 398 on AVR). */
+/* The receiver: one struct, the caller's (496 bytes on a 32-bit target,
+ * 382 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;

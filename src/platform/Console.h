@@ -20,3 +20,5 @@ void ConsolePrintNumber(const char* format, int value);
 // output has failed so far (the report is then incomplete); after a
 // failure nothing more is written.
 bool ConsoleFlush();
+// Why standard output failed (the errno of the first failed write), or 0.
+int ConsoleError();

@@ -1,5 +1,5 @@
 // The slots of the hidden temporaries a signal handler removes.
-#include "output/TempName.h"
+#include "platform/TempName.h"
 
 #include <csignal>
 

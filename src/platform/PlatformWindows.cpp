@@ -11,12 +11,11 @@
 // (after windows.h, which it needs)
 #include <shellapi.h>
 
-#include "output/Platform.h"
-#include "output/TempName.h"
+#include "platform/Platform.h"
+#include "platform/SameBytes.h"
+#include "platform/TempName.h"
 
 namespace {
-
-bool stdoutClosed = false;
 UINT savedOutputCp = 0;
 
 // The signals the C runtime raises that end the process unless caught.
@@ -34,20 +33,6 @@ extern "C" void OnEndingSignal(int sig) {
   if (savedOutputCp != 0) SetConsoleOutputCP(savedOutputCp);
   signal(sig, SIG_DFL);
   raise(sig);
-}
-
-bool WriteAll(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const unsigned chunk = n > 0x10000 ? 0x10000u : static_cast<unsigned>(n);
-    const int w = _write(fd, p, chunk);
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
 }
 
 // For the temporaries' random part.
@@ -74,12 +59,26 @@ void DropTemp(NewTable& table, bool remove) {
 
 }  // namespace
 
+bool doswin::stdoutClosed = false;
+
+int doswin::WriteAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const unsigned chunk = n > 0x10000 ? 0x10000u : static_cast<unsigned>(n);
+    const int w = _write(fd, p, chunk);
+    if (w < 0) return errno;
+    if (w == 0) return EIO;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
 void PlatformStart(bool consoleUtf8) {
   for (int sig : endingSignals) {
     // A signal the caller ignores stays ignored.
     if (signal(sig, OnEndingSignal) == SIG_IGN) signal(sig, SIG_IGN);
   }
-  stdoutClosed = _get_osfhandle(1) == -1 || _get_osfhandle(1) == -2;
+  doswin::stdoutClosed = _get_osfhandle(1) == -1 || _get_osfhandle(1) == -2;
   // Keep the standard descriptors taken, so that no table is opened as one.
   int fd;
   while ((fd = _open("NUL", _O_RDWR | _O_BINARY | _O_NOINHERIT)) >= 0 && fd <= 2) {
@@ -89,27 +88,17 @@ void PlatformStart(bool consoleUtf8) {
   _setmode(1, _O_BINARY);
   _setmode(2, _O_BINARY);
   DWORD mode;
-  if (!stdoutClosed && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(1)), &mode)) {
+  if (!doswin::stdoutClosed && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(1)), &mode)) {
     savedOutputCp = GetConsoleOutputCP();
     SetConsoleOutputCP(consoleUtf8 ? 65001 : 866);
   }
 }
 
+const char* ErrorText(int err) { return std::strerror(err); }
+
 void PlatformEnd() {
   if (savedOutputCp != 0) SetConsoleOutputCP(savedOutputCp);
   savedOutputCp = 0;
-}
-
-bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && WriteAll(1, bytes, n); }
-
-void StderrWrite(const char* bytes, std::size_t n) { WriteAll(2, bytes, n); }
-
-std::size_t DirectoryLength(const char* name) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; name[i] != 0; ++i) {
-    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
-  }
-  return n;
 }
 
 int DeleteTable(const char* name, bool* readOnly) {
@@ -127,22 +116,10 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
     return false;
   const int fd = _open(name, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return false;
-  bool same = _filelengthi64(fd) == static_cast<__int64>(n);
   char buffer[4096];
-  for (std::size_t at = 0; same && at < n;) {
-    const unsigned want = n - at < sizeof buffer ? static_cast<unsigned>(n - at) : sizeof buffer;
-    const int got = _read(fd, buffer, want);
-    same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
-    if (same) at += static_cast<std::size_t>(got);
-  }
-  if (same && keep != nullptr) {
-    *keep = NewTable{};
-    keep->fd = fd;
-    keep->kept = true;
-    return true;
-  }
-  _close(fd);
-  return same;
+  const auto read = [fd](char* into, std::size_t want) -> long { return _read(fd, into, static_cast<unsigned>(want)); };
+  const bool same = _filelengthi64(fd) == static_cast<__int64>(n) && ReadsAs(read, bytes, n, buffer);
+  return KeepIfSame(same, fd, keep, _close);
 }
 
 int NewTableOpen(NewTable& table, const char* name) {
@@ -170,7 +147,7 @@ int NewTableOpen(NewTable& table, const char* name) {
 }
 
 int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
-  return WriteAll(table.fd, bytes, n) ? 0 : errno;
+  return doswin::WriteAll(table.fd, bytes, n);
 }
 
 std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* error) {
@@ -188,12 +165,14 @@ std::size_t NewTablesSync(const char*, NewTable* tables, std::size_t n, int* err
   return n;
 }
 
-Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
+Placed NewTablePlace(NewTable& table, const char* name, bool durable, int* error) {
+  *error = 0;
   if (table.fd >= 0) {
     if (table.temp >= 0) tempFd[table.temp] = -1;
     const bool closed = _close(table.fd) == 0;
     table.fd = -1;
     if (!closed) {
+      *error = errno;
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
@@ -203,9 +182,13 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
     const DWORD err = GetLastError();
     if (err == ERROR_FILE_NOT_FOUND) {
       // The temporary is gone: its bytes with it.
+      *error = ENOENT;
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
+    *error = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ? EEXIST
+             : err == ERROR_ACCESS_DENIED                             ? EACCES
+                                                                      : EIO;
     return Placed::NameTaken;
   }
   DropTemp(table, false);
@@ -228,6 +211,8 @@ int SyncDirectory(const char*) { return 0; }
 // it is flushed, and at most one temporary is pending.
 // Windows offers programs no flush of a directory: nothing to do per batch.
 bool NamesStableEachBatch(const char*) { return false; }
+
+bool DurabilityCaveat(const char*) { return false; }
 
 std::size_t FilesAtOnce() { return 1; }
 

@@ -9,8 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output/FaultHooks.h"
-#include "output/Platform.h"
+#include "platform/FaultHooks.h"
+#include "platform/Platform.h"
+#include "platform/SameBytes.h"
 
 namespace {
 
@@ -43,10 +44,12 @@ int LinkTemp(const char* temp, const char* name) {
 }
 
 // Copies the unnamed table's bytes into a hidden temporary of its own,
-// which from then on is the table (with durable, made stable first).
-Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable) {
+// which from then on is the table (with durable, made stable first); on
+// failure *error says why.
+Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable, int* error) {
   NewTable temp;
-  if (posix::OpenHiddenTemp(temp, name) != 0) return Placed::NameTaken;
+  *error = posix::OpenHiddenTemp(temp, name);
+  if (*error != 0) return Placed::NameTaken;
   char bytes[TableSize];
   std::size_t n = 0;
   for (;;) {
@@ -56,7 +59,9 @@ Placed MoveToHiddenTemp(NewTable& table, const char* name, bool durable) {
     n += static_cast<std::size_t>(got);
     if (n == sizeof bytes) break;
   }
-  if (!posix::WriteAll(temp.fd, bytes, n) || (durable && posix::DataSync(temp.fd) != 0)) {
+  *error = posix::WriteAll(temp.fd, bytes, n) ? 0 : errno;
+  if (*error == 0 && durable) *error = posix::DataSync(temp.fd);
+  if (*error != 0) {
     NewTableDiscard(temp);
     return Placed::WriteFailed;
   }
@@ -92,23 +97,16 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
   const int fd = open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
-  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n;
+  const auto readSome = [fd](char* into, std::size_t want) -> long {
+    for (;;) {
+      const ssize_t got = read(fd, into, want);
+      if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
+  };
   char buffer[4096];
-  for (std::size_t at = 0; same && at < n;) {
-    const std::size_t want = n - at < sizeof buffer ? n - at : sizeof buffer;
-    const ssize_t got = read(fd, buffer, want);
-    if (got < 0 && errno == EINTR) continue;
-    same = got > 0 && std::memcmp(buffer, bytes + at, static_cast<std::size_t>(got)) == 0;
-    if (same) at += static_cast<std::size_t>(got);
-  }
-  if (same && keep != nullptr) {
-    *keep = NewTable{};
-    keep->fd = fd;
-    keep->kept = true;
-    return true;
-  }
-  close(fd);
-  return same;
+  const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == n &&
+                    ReadsAs(readSome, bytes, n, buffer);
+  return KeepIfSame(same, fd, keep, close);
 }
 
 int NewTableOpen(NewTable& table, const char* name) {
@@ -134,27 +132,29 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
   return posix::WriteAll(table.fd, bytes, n) ? 0 : errno;
 }
 
-Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
+Placed NewTablePlace(NewTable& table, const char* name, bool durable, int* error) {
+  *error = 0;
   if (table.unnamed) {
     const int err = LinkUnnamed(table.fd, name);
     if (err == 0) {
-      const bool closed = close(table.fd) == 0;
+      *error = close(table.fd) == 0 ? 0 : errno;
       table = NewTable{};
-      if (closed) return Placed::Yes;
+      if (*error == 0) return Placed::Yes;
       unlink(name);
       return Placed::WriteFailed;
     }
+    *error = err;
     if (err != ENOENT) return Placed::NameTaken;
     // The unnamed file cannot be given a name here: from now on every table
     // takes the hidden temporary's way, and this one moves there.
     unnamedFiles = false;
-    const Placed moved = MoveToHiddenTemp(table, name, durable);
+    const Placed moved = MoveToHiddenTemp(table, name, durable, error);
     if (moved != Placed::Yes) return moved;
   }
   if (table.fd >= 0) {
-    const bool closed = close(table.fd) == 0;
+    *error = close(table.fd) == 0 ? 0 : errno;
     table.fd = -1;
-    if (!closed) {
+    if (*error != 0) {
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
@@ -167,9 +167,11 @@ Placed NewTablePlace(NewTable& table, const char* name, bool durable) {
     posix::DropTemp(table, true);
     return Placed::Yes;
   }
+  *error = err;
   if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS) {
     err = posix::RenameTempNoReplace(table, name);
     if (err == 0) return Placed::Yes;
+    *error = err;
     if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return Placed::Refused;
   }
   if (err == ENOENT) {

@@ -23,11 +23,16 @@ void PlatformStart(bool consoleUtf8);
 // Once at the end: gives a Windows console its code page back.
 void PlatformEnd();
 
-// Writes all n bytes to standard output (n may be 0). False when that fails
-// or standard output was closed when the run started.
-bool StdoutWrite(const char* bytes, std::size_t n);
+// Writes all n bytes to standard output (n may be 0). Answers 0, or the
+// errno of the failure (EBADF when standard output was closed when the run
+// started).
+int StdoutWrite(const char* bytes, std::size_t n);
 // Writes all n bytes to standard error, as well as it can.
 void StderrWrite(const char* bytes, std::size_t n);
+
+// The host's words for the errno value err ("No space left on device"),
+// owned by the platform; valid until the next call.
+const char* ErrorText(int err);
 
 // The length of the directory part of name (borrowed): up to and with its
 // last separator, 0 when it has none.
@@ -81,8 +86,9 @@ enum class Placed { Yes, NameTaken, WriteFailed, Refused };
 // failure to finish the file answers WriteFailed and leaves nothing, under
 // the name or beside it. With durable, a copy it has to make on the way is
 // made stable first, and the name is written through where the host offers
-// that (Windows).
-Placed NewTablePlace(NewTable& table, const char* name, bool durable);
+// that (Windows). Unless it answers Yes, *error is the errno behind the
+// answer (EEXIST for a name taken, 0 where the host gives none).
+Placed NewTablePlace(NewTable& table, const char* name, bool durable, int* error);
 // Removes a pending new table, if any, and closes it (a kept one is only
 // closed).
 void NewTableDiscard(NewTable& table);
@@ -100,6 +106,14 @@ int SyncDirectory(const char* name);
 // otherwise be committed only with the next batch's tables.
 bool NamesStableEachBatch(const char* name);
 
+// Whether the names made stable in the directory of name (borrowed) may
+// still be lost by a check of the file system at boot that replays its
+// journal otherwise than the kernel does: on ext4 with fast commits, where
+// e2fsck 1.47.0 replays no transaction after the first one that wraps
+// around the journal's end, and the program may not have the names written
+// in place (a checkpoint needs CAP_SYS_ADMIN). Elsewhere false.
+bool DurabilityCaveat(const char* name);
+
 // How many table files the program can hold open at once, at least 1 and
 // at most TablesPerBatch.
 std::size_t FilesAtOnce();
@@ -111,7 +125,16 @@ std::size_t FilesAtOnce();
 // platform's fixed buffer.
 bool ArgumentsInUtf8(int* argc, char*** argv);
 
-#if !defined(_WIN32) && !defined(TONETAB_MSDOS)
+#if defined(_WIN32) || defined(TONETAB_MSDOS)
+// Shared by PlatformDos.cpp or PlatformWindows.cpp and PlatformDosWindows.cpp.
+namespace doswin {
+// Writes all n bytes to the handle (a short write counts as a failure);
+// answers 0 or the error.
+int WriteAll(int handle, const char* p, std::size_t n);
+// Whether standard output was closed when the run started (PlatformStart).
+extern bool stdoutClosed;
+}  // namespace doswin
+#else
 // Shared by the POSIX files (PlatformPosix*.cpp) alone.
 namespace posix {
 // Writes all n bytes to fd, again after an interruption; false with errno.

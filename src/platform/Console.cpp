@@ -1,14 +1,14 @@
-#include "output/Console.h"
+#include "platform/Console.h"
 
 #include <cstring>
 
-#include "output/Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 
 char buffer[4096];
 std::size_t used = 0;
-bool failed = false;
+int failed = 0;  // the errno of the first failed write, or 0
 bool utf8 = false;
 
 // Appends format with its first "%<conversion>" replaced by the n bytes at piece.
@@ -27,7 +27,7 @@ void ConsoleUseUtf8(bool on) { utf8 = on; }
 bool ConsoleIsUtf8() { return utf8; }
 
 void ConsolePut(const char* s, std::size_t n) {
-  while (n > 0 && !failed) {
+  while (n > 0 && failed == 0) {
     if (used == sizeof buffer && !ConsoleFlush()) return;
     const std::size_t room = sizeof buffer - used;
     const std::size_t k = n < room ? n : room;
@@ -56,7 +56,9 @@ void ConsolePrintNumber(const char* format, int value) {
 }
 
 bool ConsoleFlush() {
-  if (!failed && !StdoutWrite(buffer, used)) failed = true;
+  if (failed == 0) failed = StdoutWrite(buffer, used);
   used = 0;
-  return !failed;
+  return failed == 0;
 }
+
+int ConsoleError() { return failed; }

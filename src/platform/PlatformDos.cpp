@@ -19,11 +19,10 @@
 #include <cstring>
 
 #include "dos/Int21.h"
-#include "output/Platform.h"
+#include "platform/Platform.h"
+#include "platform/SameBytes.h"
 
 namespace {
-
-bool stdoutClosed = false;
 
 // The temporary of the one table pending (NewTable::temp is 0 while it is
 // in use).
@@ -38,30 +37,12 @@ int Errno(int dosCode) {
   }
 }
 
-// Writes all n bytes to the handle: 0, or the error (a short write, a full
-// disk, as ENOSPC).
-int WriteAll(unsigned handle, const char* p, std::size_t n) {
-  while (n > 0) {
-    const unsigned chunk = n > 0x8000 ? 0x8000u : static_cast<unsigned>(n);
-    unsigned written = 0;
-    const int err = dos::Write(handle, p, chunk, &written);
-    if (err != 0) return Errno(err);
-    if (written != chunk) return ENOSPC;
-    p += chunk;
-    n -= chunk;
-  }
-  return 0;
-}
-
 // The temporary of a table: its name with the extension ".$$$" for its own,
 // "TABLES\1480.$$$" for "TABLES\1480.ASM", an 8.3 name of the same
 // directory that is no table's.
 void TempName(const char* name, char (&temp)[TempNameSize]) {
-  std::size_t base = 0, dot = 0;
-  const std::size_t len = std::strlen(name);
-  for (std::size_t i = 0; i < len; ++i) {
-    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') base = i + 1;
-  }
+  const std::size_t base = DirectoryLength(name), len = std::strlen(name);
+  std::size_t dot = 0;
   for (std::size_t i = base; i < len; ++i) {
     if (name[i] == '.') dot = i;
   }
@@ -73,23 +54,48 @@ static_assert(TempNameSize >= NameMax + 5, "a temporary name is the name, \".$$$
 
 }  // namespace
 
+bool doswin::stdoutClosed = false;
+
+// A write that DOS answers with fewer bytes (a full disk) fails, as ENOSPC.
+int doswin::WriteAll(int handle, const char* p, std::size_t n) {
+  while (n > 0) {
+    const unsigned chunk = n > 0x8000 ? 0x8000u : static_cast<unsigned>(n);
+    unsigned written = 0;
+    const int err = dos::Write(static_cast<unsigned>(handle), p, chunk, &written);
+    if (err != 0) return Errno(err);
+    if (written != chunk) return ENOSPC;
+    p += chunk;
+    n -= chunk;
+  }
+  return 0;
+}
+
+// DOS's words for its codes, and for the two conditions it has no code of
+// its own for that the platform answers; any other code by its number.
+const char* ErrorText(int err) {
+  switch (err) {
+    case ENOENT: return "file or path not found";
+    case EMFILE: return "too many open files";
+    case EACCES: return "access denied";
+    case EBADF: return "invalid handle";
+    case ENOMEM: return "insufficient memory";
+    case ENODEV: return "invalid drive";
+    case EXDEV: return "not the same device";
+    case EROFS: return "write-protected disk";
+    case EEXIST: return "file exists";
+    case ENOSPC: return "disk full";
+    default: break;
+  }
+  static char text[] = "DOS error 00000";
+  unsigned code = static_cast<unsigned>(err) & 0xFFFFu;
+  for (int i = 14; i >= 10; --i, code /= 10) text[i] = static_cast<char>('0' + code % 10);
+  return text;
+}
+
 // Standard output counts as closed when its handle is not open.
-void PlatformStart(bool) { stdoutClosed = !dos::HandleIsOpen(1); }
+void PlatformStart(bool) { doswin::stdoutClosed = !dos::HandleIsOpen(1); }
 
 void PlatformEnd() {}
-
-// A write that DOS answers with fewer bytes (a full disk) fails.
-bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && WriteAll(1, bytes, n) == 0; }
-
-void StderrWrite(const char* bytes, std::size_t n) { WriteAll(2, bytes, n); }
-
-std::size_t DirectoryLength(const char* name) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; name[i] != 0; ++i) {
-    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') n = i + 1;
-  }
-  return n;
-}
 
 // A read-only file (the attribute) is kept and answers EACCES; so is a
 // directory (DOS would answer "file not found" for one). A missing name
@@ -116,18 +122,14 @@ bool TableIsSame(const char* name, const char* bytes, std::size_t n, NewTable* k
   unsigned attributes = 0, handle = 0;
   if (dos::GetAttributes(name, &attributes) != 0 || (attributes & dos::AttrDirectory) != 0) return false;
   if (dos::OpenRead(name, &handle) != 0) return false;
-  char buffer[512];
-  std::size_t at = 0;
-  bool same = true;
-  while (same) {
+  const auto read = [handle](char* buffer, std::size_t want) -> long {
     unsigned got = 0;
-    same = dos::Read(handle, buffer, sizeof buffer, &got) == 0;
-    if (!same || got == 0) break;
-    same = at + got <= n && std::memcmp(buffer, bytes + at, got) == 0;
-    at += got;
-  }
+    return dos::Read(handle, buffer, static_cast<unsigned>(want), &got) == 0 ? static_cast<long>(got) : -1;
+  };
+  char buffer[512];
+  // The bytes, then the end of the file.
+  const bool same = ReadsAs(read, bytes, n, buffer) && read(buffer, sizeof buffer) == 0;
   dos::Close(handle);
-  same = same && at == n;
   if (same && keep != nullptr) {
     keep->fd = -1;
     keep->temp = -1;
@@ -154,7 +156,7 @@ int NewTableOpen(NewTable& table, const char* name) {
 }
 
 int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
-  return WriteAll(static_cast<unsigned>(table.fd), bytes, n);
+  return doswin::WriteAll(table.fd, bytes, n);
 }
 
 // Commits the temporary to the disk (function 68h; DOS before 3.3 has none,
@@ -163,18 +165,28 @@ int NewTableWrite(NewTable& table, const char* bytes, std::size_t n) {
 // directory stands in for a disk, a name that differs only in case can be
 // replaced, so the name is looked up first: anything there answers
 // NameTaken.
-Placed NewTablePlace(NewTable& table, const char* name, bool) {
+Placed NewTablePlace(NewTable& table, const char* name, bool, int* error) {
+  *error = 0;
   if (table.fd >= 0) {
     const int committed = dos::Commit(static_cast<unsigned>(table.fd));
-    const bool closed = dos::Close(static_cast<unsigned>(table.fd)) == 0 && (committed == 0 || committed == 1);
+    const int closed = dos::Close(static_cast<unsigned>(table.fd));
     table.fd = -1;
-    if (!closed) {
+    if (closed != 0 || (committed != 0 && committed != 1)) {
+      *error = Errno(closed != 0 ? closed : committed);
       NewTableDiscard(table);
       return Placed::WriteFailed;
     }
   }
   unsigned attributes = 0;
-  if (dos::GetAttributes(name, &attributes) == 0 || dos::Rename(tempName, name) != 0) return Placed::NameTaken;
+  if (dos::GetAttributes(name, &attributes) == 0) {
+    *error = EEXIST;
+    return Placed::NameTaken;
+  }
+  const int renamed = dos::Rename(tempName, name);
+  if (renamed != 0) {
+    *error = Errno(renamed);
+    return Placed::NameTaken;
+  }
   table.temp = -1;
   return Placed::Yes;
 }
@@ -206,6 +218,8 @@ int SyncDirectory(const char*) { return 0; }
 
 // Tables go one by one on DOS, each committed and closed before the next.
 bool NamesStableEachBatch(const char*) { return false; }
+
+bool DurabilityCaveat(const char*) { return false; }
 
 std::size_t FilesAtOnce() { return 1; }
 

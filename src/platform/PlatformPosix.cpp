@@ -14,9 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output/FaultHooks.h"
-#include "output/Platform.h"
-#include "output/TempName.h"
+#include "platform/FaultHooks.h"
+#include "platform/Platform.h"
+#include "platform/TempName.h"
 
 namespace {
 
@@ -202,9 +202,14 @@ void PlatformStart(bool) {
 
 void PlatformEnd() {}
 
-bool StdoutWrite(const char* bytes, std::size_t n) { return !stdoutClosed && posix::WriteAll(1, bytes, n); }
+int StdoutWrite(const char* bytes, std::size_t n) {
+  if (stdoutClosed) return EBADF;
+  return posix::WriteAll(1, bytes, n) ? 0 : errno;
+}
 
 void StderrWrite(const char* bytes, std::size_t n) { posix::WriteAll(2, bytes, n); }
+
+const char* ErrorText(int err) { return std::strerror(err); }
 
 std::size_t DirectoryLength(const char* name) {
   const char* slash = std::strrchr(name, '/');

@@ -1,5 +1,5 @@
 // The faults asked for in TONETAB_TEST_FAULTS (test builds only).
-#include "output/FaultHooks.h"
+#include "platform/FaultHooks.h"
 
 #include <cstdlib>
 #include <cstring>
