@@ -13,8 +13,11 @@
  *              limited signal and its phase
  *           -> per key, the tone's frequency from the phase's turn from
  *              window to window (and from half window to half window,
- *              against aliasing), its duration, the groups' twist, and its
- *              level against the recent keys (echoes): a digit, or nothing.
+ *              against aliasing), its duration, the groups' twist, its
+ *              level against the recent keys (echoes), the two bands' share
+ *              of the input's power and each band's flatness (a tone's
+ *              envelope is flat, a voice's or music's beats): a digit, or
+ *              nothing.
  *
  * The comparator's hysteresis, h, follows the band: 18 dB under the last
  * window's peak, never under the floor's amplitude. A band-pass output
@@ -165,8 +168,8 @@ typedef struct keypad_recent {
 #define KEYPAD_RECENT 4u
 #define KEYPAD_BEFORE 4u /* windows before a key whose background is kept */
 
-/* The receiver: one struct, the caller's (496 bytes on a 32-bit target,
- * 382 on AVR). */
+/* The receiver: one struct, the caller's (576 bytes on a 32-bit target,
+ * 459 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;
