@@ -15,6 +15,7 @@ static void start(keypad_receiver *r) {
     keypad_split_init(p, g);
     p->hysteresis = (keypad_value)r->floor;
     p->peak = 0;
+    p->power = p->input = p->level = 0;
     p->word = 0;
     p->bits = 0;
 
@@ -31,6 +32,11 @@ static void start(keypad_receiver *r) {
     r->tone.turn[g] = r->tone.half_turn[g] = 0;
     r->tone.peak[g] = r->tone.least[g] = 0;
   }
+  r->tone.counted = 0;
+  r->tone.power[0] = r->tone.power[1] = r->tone.input = 0;
+  r->tone.spread[0] = r->tone.spread[1] = 0;
+  r->tone.outside[0] = r->tone.outside[1] = 0;
+  for (i = 0; i < KEYPAD_BEFORE; ++i) r->outside[i] = 0;
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     r->recent[i].key = 0;
     r->recent[i].level[0] = r->recent[i].level[1] = 0;
@@ -141,6 +147,7 @@ char keypad_end(keypad_receiver *r) {
     tonetab_bank_restart(&r->group[g].bank);
     r->group[g].word = 0;
     r->group[g].bits = 0;
+    r->group[g].power = r->group[g].input = r->group[g].level = 0;
   }
   r->tone.key = 0;
   return 0;

@@ -1,5 +1,7 @@
 /* Each group's band-pass (elliptic, second-order sections in Q14, direct
- * form I) and its comparator with hysteresis. */
+ * form I) and its comparator with hysteresis; and the window's power of
+ * the input and of each band's output, before limiting (each value
+ * squared / 256: 64 of them stay within 2^26), and each band's |x| summed. */
 #include <limits.h>
 
 #include "internal.h"
@@ -62,9 +64,11 @@ static keypad_value q14(int32_t sum) {
 #define SECTION(c, x, x1, x2, y) \
   q14(P((c)[0], x) + P((c)[1], x1) + P((c)[2], x2) - P((c)[3], (y)[0]) - P((c)[4], (y)[1]))
 /* The comparator: the bit becomes 1 above +h, 0 below -h, else stays; and
- * the window's peak amplitude. */
+ * the window's peak amplitude, power and sum of |x|. */
 static unsigned compare(keypad_group *g, keypad_value v) {
   const keypad_value a = v < 0 ? -v : v;
+  g->power += (uint32_t)((int32_t)v * v) >> 8;
+  g->level += (uint32_t)a;
   if (a > g->peak) g->peak = a;
   if (v > g->hysteresis) g->state = 1u;
   else if (v < -g->hysteresis) g->state = 0u;
@@ -73,6 +77,7 @@ static unsigned compare(keypad_group *g, keypad_value v) {
 
 unsigned keypad_split(keypad_group group[2], int16_t sample) {
   const keypad_value x = sample >> 1;
+  group[0].input += (uint32_t)((int32_t)x * x) >> 8; /* the input's power: the low group's alone */
   {
     keypad_group *g = &group[0];
     if (g->odd) {

@@ -16,10 +16,34 @@
 #define KEYPAD_TAIL 3u /* h: the last window's peak / 4 (12 dB below) */
 #endif
 #ifndef KEYPAD_MEAN
-#define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
+#define KEYPAD_MEAN 44u /* the key's windows' mean M at least 0.69 of the window */
+#endif
+#ifndef KEYPAD_APART_X8
+#define KEYPAD_APART_X8 12u /* the high group's strongest M at least 1.5 times the next */
 #endif
 #ifndef KEYPAD_TWIST_X10
 #define KEYPAD_TWIST_X10 32u /* the groups' amplitudes within 3.2 (10 dB) of each other */
+#endif
+#ifndef KEYPAD_SHARE_X8
+#define KEYPAD_SHARE_X8 4u /* the pair's power at least 4/8 of the input's */
+#endif
+#ifndef KEYPAD_FLAT_X256
+#define KEYPAD_FLAT_X256 690u /* the bands' flatness summed at most 2.70 */
+#endif
+#ifndef KEYPAD_FLAT_LOW_X256
+#define KEYPAD_FLAT_LOW_X256 348u /* and the low band's at most 1.36 */
+#endif
+#ifndef KEYPAD_FLAT_HIGH_X256
+#define KEYPAD_FLAT_HIGH_X256 358u /* and the high band's at most 1.40 */
+#endif
+#ifndef KEYPAD_FLAT_WEAK_X256
+#define KEYPAD_FLAT_WEAK_X256 384u /* or 1.5 where the high band holds under half the low one's power */
+#endif
+#ifndef KEYPAD_POWER_TWIST
+#define KEYPAD_POWER_TWIST 10u /* the bands' power within 10 dB of each other */
+#endif
+#ifndef KEYPAD_OUTSIDE
+#define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
 #endif
 #ifndef KEYPAD_LENGTH_X8
 #define KEYPAD_LENGTH_X8 28u /* the tone's M summed over its next-largest, in eighths: 3.5 windows */
@@ -121,10 +145,30 @@ static void remember(keypad_receiver *r) {
   r->recent[0].level[1] = r->tone.peak[1];
 }
 
+/* The background before a key: where at least 3 of the KEYPAD_BEFORE
+ * windows before it held a steady tone outside both groups (a dial tone),
+ * the least and largest of their power outside; else 0, 0. */
+static void background(const keypad_receiver *r, uint32_t outside[2]) {
+  unsigned i, n = 0;
+  uint32_t lo = 0xFFFFFFFFu, hi = 0;
+  for (i = 0; i < KEYPAD_BEFORE; ++i) {
+    const uint32_t o = r->outside[i];
+    if (o == 0u) continue;
+    ++n;
+    if (o < lo) lo = o;
+    if (o > hi) hi = o;
+  }
+  outside[0] = n >= 3u ? lo : 0u;
+  outside[1] = n >= 3u ? hi : 0u;
+}
+
 static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16_t m[2], const int32_t peak[2],
                   const int32_t half[2]) {
   unsigned g;
   k->key = key;
+  k->counted = 0;
+  k->power[0] = k->power[1] = k->input = 0;
+  k->spread[0] = k->spread[1] = 0;
   k->answered = 0;
   k->gap = 0;
   k->windows = 1;
@@ -144,9 +188,18 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
  * too and both were about as strong (not the key's first or last part,
  * whose phase the band-pass's rise and fall bend), its turns. */
 static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], const int32_t peak[2],
-                const int32_t half[2]) {
+                const int32_t half[2], const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   unsigned g;
   int even = k->gap == 0u;
+  /* Each window's powers are within 2^27: 32 of them within 32 bits. */
+  if (k->counted < 32u) {
+    ++k->counted;
+    k->input += input;
+    for (g = 0; g < 2u; ++g) {
+      k->power[g] += power[g];
+      k->spread[g] += (uint64_t)(level[g] >> 4) * (level[g] >> 4);
+    }
+  }
   if (k->windows < 255u) ++k->windows;
   for (g = 0; g < 2u; ++g) {
     const uint16_t lo = m[g] < k->last[g] ? m[g] : k->last[g], hi = m[g] < k->last[g] ? k->last[g] : m[g];
@@ -176,10 +229,54 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
   k->gap = 0;
 }
 
+/* Whether the key's power outside both groups is the background's before
+ * it (within a factor of 2 of each window's): a key keyed over a steady
+ * tone outside them, which adds only its own tones' power. */
+static int over_background(const keypad_tone *k) {
+  uint32_t out;
+  const uint32_t band = k->power[0] + k->power[1];
+  if (k->outside[0] == 0u || k->counted == 0u) return 0;
+  out = (k->input > band ? k->input - band : 0u) / k->counted;
+  return out <= 2u * (uint64_t)k->outside[0] && 2u * (uint64_t)out >= k->outside[1];
+}
+
+/* A group's N * sum(x^2) / (sum |x|)^2 over the key's windows, Q8: each
+ * window's sum of x^2 is 256 * power, its sum of |x| 16 times the
+ * level's root, N = 64. */
+static uint32_t flatness(const keypad_tone *k, unsigned g) {
+  if (k->spread[g] == 0u) return 0xFFFFu;
+  return (uint32_t)(((uint64_t)k->power[g] << 14) / k->spread[g]);
+}
+
 /* Whether the key has lasted long enough and held its frequencies. */
 static int heard(const keypad_tone *k) {
   unsigned g;
   if (k->windows < 4u || k->turns < 2u || k->wild > 0u) return 0;
+  /* The pair's share of the input's power, before limiting: a key's two
+   * tones hold most of it (about 0.7 at a whole-band SNR of 3 dB), a
+   * voice or music spreads its power below, between and above the groups.
+   * Not with bits (no power), nor for a key over a steady tone outside
+   * both groups (a dial tone), whose power the bands do not hold. */
+  if (k->input > 0u &&
+      (uint64_t)(k->power[0] + k->power[1]) * 8u < (uint64_t)k->input * KEYPAD_SHARE_X8 && !over_background(k))
+    return 0;
+  /* Each band's envelope: a tone's is flat, its power N * sum(x^2) /
+   * (sum |x|)^2 = pi^2 / 8 (1.23) of a window; a voice's or music's two or
+   * more components in a band beat, and noise spreads it (1.27 in a band
+   * at a whole-band SNR of 3 dB). The two bands' together at most
+   * KEYPAD_FLAT_X256 / 256. Not with bits. */
+  if (k->input > 0u) {
+    const uint32_t low = flatness(k, 0);
+    const uint32_t high = flatness(k, 1);
+    /* The low tone leaks into the high band (15 dB down at 941 Hz) and
+     * beats with a high tone weaker than it: more room then. */
+    const uint32_t high_most = k->power[1] * 2u < k->power[0] ? KEYPAD_FLAT_WEAK_X256 : KEYPAD_FLAT_HIGH_X256;
+    if (low > KEYPAD_FLAT_LOW_X256 || high > high_most || low + high > KEYPAD_FLAT_X256) return 0;
+    /* The twist again, by the bands' power: within 10 dB. */
+    if ((uint64_t)k->power[0] > (uint64_t)k->power[1] * KEYPAD_POWER_TWIST ||
+        (uint64_t)k->power[1] > (uint64_t)k->power[0] * KEYPAD_POWER_TWIST)
+      return 0;
+  }
   /* The twist: the groups' amplitudes within KEYPAD_TWIST_X10 / 10 of each
    * other (a voice's or music's bands seldom are); 0 with bits. */
   if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
@@ -199,7 +296,7 @@ static int heard(const keypad_tone *k) {
   return 1;
 }
 
-char keypad_window(keypad_receiver *r) {
+static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
@@ -221,11 +318,11 @@ char keypad_window(keypad_receiver *r) {
   /* In the high group the tones lie farther apart than the turn tells
    * (+-62 Hz): a tone between two of them, as strong in both tables, would
    * be taken for one of them; it names no key. */
-  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 2u * m[1] >= 3u * second;
+  named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 8u * m[1] >= KEYPAD_APART_X8 * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key) {
-    add(k, m, turn, peak, half);
+    add(k, m, turn, peak, half, power, level, input);
   } else {
     /* A window naming no key is let pass within the tone; one naming
      * another starts that one. */
@@ -233,10 +330,25 @@ char keypad_window(keypad_receiver *r) {
     k->key = 0;
     if (key == 0) return 0;
     begin(k, key, tone, m, peak, half);
+    background(r, k->outside);
   }
   if (k->answered || !heard(k)) return 0;
   k->answered = 1;
   if (echo(r)) return 0;
   remember(r);
   return k->key;
+}
+
+char keypad_window(keypad_receiver *r) {
+  const uint32_t power[2] = {r->group[0].power, r->group[1].power}, level[2] = {r->group[0].level, r->group[1].level};
+  const uint32_t input = r->group[0].input, band = power[0] + power[1];
+  const char digit = decide(r, power, level, input);
+  unsigned i;
+  r->group[0].power = r->group[1].power = r->group[0].input = 0;
+  r->group[0].level = r->group[1].level = 0;
+  /* This window joins the background: its power outside both groups where
+   * that is over KEYPAD_OUTSIDE times theirs. */
+  for (i = KEYPAD_BEFORE - 1u; i > 0u; --i) r->outside[i] = r->outside[i - 1u];
+  r->outside[0] = (uint64_t)band * KEYPAD_OUTSIDE < input ? input - band : 0u;
+  return digit;
 }

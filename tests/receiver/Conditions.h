@@ -42,6 +42,8 @@ inline std::vector<Condition> Conditions() {
   add("noise -12 dB, keys at -29 dBm0", true, [](Line &l) { l.noise_3k_db = -12, l.low_dbm[0] = l.low_dbm[1] = -29; });
   add("dial tone 22 dB over -29 dBm0 keys", true,
       [](Line &l) { l.dial_dbm = -7, l.low_dbm[0] = l.low_dbm[1] = -29; });
+  // A dial tone as strong as the keys: the bands hold half the power only.
+  add("dial tone -7 dBm0 under -10 dBm0 keys", true, [](Line &l) { l.dial_dbm = -7; });
   add("dial tone alone", false, [](Line &l) { l.dial_dbm = -7, l.low_on = l.high_on = false; });
   add("low tone alone", false, [](Line &l) { l.high_on = false; });
   add("high tone alone", false, [](Line &l) { l.low_on = false; });

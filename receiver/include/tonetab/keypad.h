@@ -13,8 +13,11 @@
  *              limited signal and its phase
  *           -> per key, the tone's frequency from the phase's turn from
  *              window to window (and from half window to half window,
- *              against aliasing), its duration, the groups' twist, and its
- *              level against the recent keys (echoes): a digit, or nothing.
+ *              against aliasing), its duration, the groups' twist, its
+ *              level against the recent keys (echoes), the two bands' share
+ *              of the input's power and each band's flatness (a tone's
+ *              envelope is flat, a voice's or music's beats): a digit, or
+ *              nothing.
  *
  * The comparator's hysteresis, h, follows the band: 18 dB under the last
  * window's peak, never under the floor's amplitude. A band-pass output
@@ -110,6 +113,10 @@ typedef struct keypad_group {
   keypad_value y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
   keypad_value hysteresis;   /* h, in the filter's units */
   keypad_value peak;         /* the largest amplitude of this window */
+  uint32_t power;            /* this window's band output squared / 256,
+                                summed */
+  uint32_t input;            /* and the input's (the low group's only) */
+  uint32_t level;            /* this window's band output's |x| summed */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
@@ -139,6 +146,16 @@ typedef struct keypad_tone {
   int32_t least[2];          /* per group, the least of its windows' largest
                                 amplitudes (a copy's, even where another
                                 key's tail rings into one of its windows) */
+  uint8_t counted;           /* windows after its first in power and input */
+  uint32_t power[2];         /* per group, its output's power over those
+                                windows */
+  uint32_t input;            /* the input's power over them (0 with bits) */
+  uint64_t spread[2];        /* per group, each window's sum of |x| / 16,
+                                squared, summed */
+  uint32_t outside[2];       /* the least and largest power outside both
+                                groups of the windows before it, where a
+                                steady tone outside them (a dial tone) held
+                                the line; 0 if none */
 } keypad_tone;
 
 /* A key answered lately, and its amplitude in each group, which falls by
@@ -149,9 +166,10 @@ typedef struct keypad_recent {
 } keypad_recent;
 
 #define KEYPAD_RECENT 4u
+#define KEYPAD_BEFORE 4u /* windows before a key whose background is kept */
 
-/* The receiver: one struct, the caller's (496 bytes on a 32-bit target,
- * 382 on AVR). */
+/* The receiver: one struct, the caller's (576 bytes on a 32-bit target,
+ * 459 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;
@@ -161,6 +179,9 @@ typedef struct keypad_receiver {
                                 key's, Q15 (0: no copy refused) */
   keypad_tone tone;
   keypad_recent recent[KEYPAD_RECENT]; /* the latest first */
+  uint32_t outside[KEYPAD_BEFORE]; /* the last windows' power outside both
+                                groups, where it was over 128 times theirs
+                                (else 0), the latest first */
 } keypad_receiver;
 
 /* The defaults: 8000 samples a second, -45 dBFS, 20 dB.
