@@ -39,18 +39,24 @@ if command -v avr-gcc >/dev/null 2>&1 && command -v simavr >/dev/null 2>&1; then
   # The tables into program memory, read through pgm_read_byte.
   sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\]\( __attribute__((aligned([0-9]*)))\)\{0,1\} =/const unsigned char \1[\2]\3 PROGMEM =/' \
     "$work"/avr-sets/tonetab_keypad_*/[0-9]*.c
-  for rx in GOERTZEL KEYPAD FRONT; do
+  # KEYPAD_POWER=0: the receiver without its talk-off rules on power.
+  for rx in GOERTZEL KEYPAD KEYPAD_POWER_0 FRONT; do
     mcu=atmega328p
     sources="$here/goertzel_rx.c"
-    flags=""
+    flags="-DCOST_$rx"
+    label=""
+    if [ $rx = KEYPAD_POWER_0 ]; then
+      flags="-DCOST_KEYPAD -DKEYPAD_POWER=0"
+      label=" with KEYPAD_POWER=0"
+    fi
     if [ $rx != GOERTZEL ]; then
       sources="$root/receiver/src/*.c $root/detector/detector.c $work/avr-sets/tonetab_keypad_*/*.c"
-      flags="-I$root/receiver/include -I$work/avr-sets -include avr/pgmspace.h -DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)"
+      flags="$flags -I$root/receiver/include -I$work/avr-sets -include avr/pgmspace.h -DTONETAB_DETECTOR_READ(p)=pgm_read_byte(p)"
     fi
     # shellcheck disable=SC2086
-    avr-gcc -mmcu=$mcu $avr $flags -DCOST_$rx "$here/cost_target.c" "$root/tests/detector/target/avr.c" $sources \
+    avr-gcc -mmcu=$mcu $avr $flags "$here/cost_target.c" "$root/tests/detector/target/avr.c" $sources \
       -o "$work/avr-$rx.elf"
-    echo "avr ($mcu, 16 MHz): $(simavr -m $mcu -f 16000000 "$work/avr-$rx.elf" 2>&1 | tr -d '\r' |
+    echo "avr ($mcu, 16 MHz)$label: $(simavr -m $mcu -f 16000000 "$work/avr-$rx.elf" 2>&1 | tr -d '\r' |
       sed 's/\x1b\[[0-9;]*m//g' | grep -v '^Loaded\|^$' | tr '\n' ' ')"
     avr-size "$work/avr-$rx.elf" | tail -n 1 | awk -v rx=$rx '{ print "avr: " rx " flash " $1 + $2 " bytes, RAM (data + bss) " $2 + $3 " bytes" }'
   done

@@ -6,6 +6,15 @@
 
 /* Group 0 is the low group (rows), 1 the high group (columns). */
 
+/* The talk-off rules on power (the pair's share of the input's power,
+ * each band's flatness) cost three products a sample and their sums a
+ * window. KEYPAD_POWER=0, defined for the receiver's sources, leaves both
+ * out, and the rules off, as for a receiver fed bits: for a core where
+ * they do not fit in real time (docs/keypad.md). */
+#ifndef KEYPAD_POWER
+#define KEYPAD_POWER 1
+#endif
+
 /* Each group's band-pass and comparator for one 8 kHz sample: the bit
  * each gives (its comparator's state after the sample) packed into its
  * word (group[0].bits counts them). Also keeps each window's peak

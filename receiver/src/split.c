@@ -67,8 +67,10 @@ static keypad_value q14(int32_t sum) {
  * the window's peak amplitude, power and sum of |x|. */
 static unsigned compare(keypad_group *g, keypad_value v) {
   const keypad_value a = v < 0 ? -v : v;
+#if KEYPAD_POWER
   g->power += (uint32_t)((int32_t)v * v) >> 8;
   g->level += (uint32_t)a;
+#endif
   if (a > g->peak) g->peak = a;
   if (v > g->hysteresis) g->state = 1u;
   else if (v < -g->hysteresis) g->state = 0u;
@@ -77,7 +79,9 @@ static unsigned compare(keypad_group *g, keypad_value v) {
 
 unsigned keypad_split(keypad_group group[2], int16_t sample) {
   const keypad_value x = sample >> 1;
+#if KEYPAD_POWER
   group[0].input += (uint32_t)((int32_t)x * x) >> 8; /* the input's power: the low group's alone */
+#endif
   {
     keypad_group *g = &group[0];
     if (g->odd) {

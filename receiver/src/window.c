@@ -16,7 +16,11 @@
 #define KEYPAD_TAIL 3u /* h: the last window's peak / 4 (12 dB below) */
 #endif
 #ifndef KEYPAD_MEAN
+#if KEYPAD_POWER
 #define KEYPAD_MEAN 44u /* the key's windows' mean M at least 0.69 of the window */
+#else
+#define KEYPAD_MEAN 48u /* 0.75 where no power rule holds speech back */
+#endif
 #endif
 #ifndef KEYPAD_APART_X8
 #define KEYPAD_APART_X8 12u /* the high group's strongest M at least 1.5 times the next */
@@ -192,7 +196,7 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
   unsigned g;
   int even = k->gap == 0u;
   /* Each window's powers are within 2^27: 32 of them within 32 bits. */
-  if (k->counted < 32u) {
+  if (KEYPAD_POWER && k->counted < 32u) {
     ++k->counted;
     k->input += input;
     for (g = 0; g < 2u; ++g) {
@@ -348,7 +352,9 @@ char keypad_window(keypad_receiver *r) {
   r->group[0].level = r->group[1].level = 0;
   /* This window joins the background: its power outside both groups where
    * that is over KEYPAD_OUTSIDE times theirs. */
-  for (i = KEYPAD_BEFORE - 1u; i > 0u; --i) r->outside[i] = r->outside[i - 1u];
-  r->outside[0] = (uint64_t)band * KEYPAD_OUTSIDE < input ? input - band : 0u;
+  if (KEYPAD_POWER) {
+    for (i = KEYPAD_BEFORE - 1u; i > 0u; --i) r->outside[i] = r->outside[i - 1u];
+    r->outside[0] = (uint64_t)band * KEYPAD_OUTSIDE < input ? input - band : 0u;
+  }
   return digit;
 }
