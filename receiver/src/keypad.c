@@ -18,6 +18,7 @@ static void start(keypad_receiver *r) {
     p->peak = 0;
     p->word = 0;
     p->bits = 0;
+
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
     for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;

@@ -16,25 +16,39 @@ static const int32_t high[KEYPAD_HIGH_SECTIONS][5] = {{2020, 2085, 2020, -7818, 
 
 static int32_t clamp(int32_t v) { return v > 16383 ? 16383 : v < -16384 ? -16384 : v; }
 
+/* One section: its output from its input x and histories. (>> of a
+ * negative value: an arithmetic shift on every target this is built for.) */
+#define SECTION(c, x, x1, x2, y)                                                                       \
+  clamp((c[0] * (x) + c[1] * (x1) + c[2] * (x2) - c[3] * (y)[0] - c[4] * (y)[1]) >> 14)
+
 unsigned keypad_split(keypad_group *g, unsigned which, int16_t sample) {
-  const int32_t(*c)[5] = which ? high : low;
-  const unsigned sections = which ? KEYPAD_HIGH_SECTIONS : KEYPAD_LOW_SECTIONS;
-  int32_t x = sample / 2, x1 = g->x[0], x2 = g->x[1], a;
-  unsigned s;
+  int32_t x = sample >> 1, a;
+  const int32_t x1 = g->x[0], x2 = g->x[1];
   g->x[0] = x;
   g->x[1] = x1;
-  for (s = 0; s < sections; ++s) {
-    int32_t *y = g->y[s];
-    const int32_t v = clamp((c[s][0] * x + c[s][1] * x1 + c[s][2] * x2 - c[s][3] * y[0] - c[s][4] * y[1]) / 16384);
-    /* This section's output is the next one's input. */
-    x2 = y[1];
-    x1 = y[0];
-    y[1] = y[0];
-    y[0] = v;
-    x = v;
+  if (which == 0u) {
+    const int32_t v0 = SECTION(low[0], x, x1, x2, g->y[0]);
+    const int32_t v1 = SECTION(low[1], v0, g->y[0][0], g->y[0][1], g->y[1]);
+    const int32_t v2 = SECTION(low[2], v1, g->y[1][0], g->y[1][1], g->y[2]);
+    g->y[0][1] = g->y[0][0];
+    g->y[0][0] = v0;
+    g->y[1][1] = g->y[1][0];
+    g->y[1][0] = v1;
+    g->y[2][1] = g->y[2][0];
+    g->y[2][0] = v2;
+    x = v2;
+  } else {
+    const int32_t v0 = SECTION(high[0], x, x1, x2, g->y[0]);
+    const int32_t v1 = SECTION(high[1], v0, g->y[0][0], g->y[0][1], g->y[1]);
+    g->y[0][1] = g->y[0][0];
+    g->y[0][0] = v0;
+    g->y[1][1] = g->y[1][0];
+    g->y[1][0] = v1;
+    x = v1;
   }
   a = x < 0 ? -x : x;
   if (a > g->peak) g->peak = a;
+
   if (x > g->hysteresis) g->state = 1u;
   else if (x < -g->hysteresis) g->state = 0u;
   return g->state;

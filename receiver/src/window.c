@@ -12,6 +12,15 @@
 #ifndef KEYPAD_GAP
 #define KEYPAD_GAP 1u /* windows without the key let pass within its tone */
 #endif
+#ifndef KEYPAD_TAIL
+#define KEYPAD_TAIL 3u /* h: the last window's peak / 4 (12 dB below) */
+#endif
+#ifndef KEYPAD_MEAN
+#define KEYPAD_MEAN 48u /* the key's windows' mean M at least 0.75 of the window */
+#endif
+#ifndef KEYPAD_TWIST_X10
+#define KEYPAD_TWIST_X10 32u /* the groups' amplitudes within 3.2 (10 dB) of each other */
+#endif
 #ifndef KEYPAD_LENGTH_X8
 #define KEYPAD_LENGTH_X8 28u /* the tone's M summed over its next-largest, in eighths: 3.5 windows */
 #endif
@@ -166,9 +175,17 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
 static int heard(const keypad_tone *k) {
   unsigned g;
   if (k->windows < 4u || k->turns < 2u || k->wild > 0u) return 0;
+  /* The twist: the groups' amplitudes within KEYPAD_TWIST_X10 / 10 of each
+   * other (a voice's or music's bands seldom are); 0 with bits. */
+  if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
+      (int64_t)k->peak[1] * 10 > (int64_t)k->peak[0] * KEYPAD_TWIST_X10)
+    return 0;
   for (g = 0; g < 2u; ++g) {
     const int32_t zone = zone_of[g][k->tone[g]] * (int32_t)k->turns;
     if (k->sum[g] * 8u < KEYPAD_LENGTH_X8 * k->next[g]) return 0;
+    /* The limited tone's mean share: a tone holds the comparator's output,
+     * a voice's or music's strongest component in the band less so. */
+    if (k->sum[g] < KEYPAD_MEAN * (unsigned)k->windows) return 0;
     if (k->turn[g] > zone || k->turn[g] < -zone) return 0;
     if (k->half_turn[g] > KEYPAD_HALF_ZONE * (int32_t)k->windows ||
         k->half_turn[g] < -KEYPAD_HALF_ZONE * (int32_t)k->windows)
@@ -176,14 +193,6 @@ static int heard(const keypad_tone *k) {
   }
   return 1;
 }
-
-#ifdef KEYPAD_TRACE
-#include <stdio.h>
-static void keypad_trace(const keypad_tone *k, const uint16_t m[2]) {
-  fprintf(stderr, "key %c w%u t%u wild%u m %u %u sum %u %u next %u %u turn %d %d half %d %d\n", k->key, k->windows, k->turns,
-          k->wild, m[0], m[1], k->sum[0], k->sum[1], k->next[0], k->next[1], (int)k->turn[0], (int)k->turn[1], (int)k->half_turn[0], (int)k->half_turn[1]);
-}
-#endif
 
 char keypad_window(keypad_receiver *r) {
   keypad_tone *k = &r->tone;
@@ -196,6 +205,13 @@ char keypad_window(keypad_receiver *r) {
     tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], &half[g], g ? &second : NULL);
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
+    /* h follows the band's level, KEYPAD_TAIL below the last window's
+     * peak (never under the floor): a tone's ringing tail stops the
+     * comparator soon after the tone. */
+    {
+      const int32_t h = peak[g] >> KEYPAD_TAIL;
+      r->group[g].hysteresis = h > r->floor ? h : r->floor;
+    }
   }
   /* In the high group the tones lie farther apart than the turn tells
    * (+-62 Hz): a tone between two of them, as strong in both tables, would
@@ -213,9 +229,6 @@ char keypad_window(keypad_receiver *r) {
     if (key == 0) return 0;
     begin(k, key, tone, m, peak, half);
   }
-#ifdef KEYPAD_TRACE
-  keypad_trace(k, m);
-#endif
   if (k->answered || !heard(k)) return 0;
   k->answered = 1;
   if (echo(r)) return 0;

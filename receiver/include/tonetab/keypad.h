@@ -12,17 +12,25 @@
  *           -> per window, each group's strongest tone, its share of the
  *              limited signal and its phase
  *           -> per key, the tone's frequency from the phase's turn from
- *              window to window, its duration, its level against the
- *              recent keys and the floor: a digit, or nothing.
+ *              window to window (and from half window to half window,
+ *              against aliasing), its duration, the groups' twist, and its
+ *              level against the recent keys (echoes): a digit, or nothing.
+ *
+ * The comparator's hysteresis, h, follows the band: 18 dB under the last
+ * window's peak, never under the floor's amplitude. A band-pass output
+ * that never passes +-h leaves the bit still, and a still bit names no
+ * tone; a tone's ringing tail stops the comparator within a few ms.
  *
  * Input comes as samples (16-bit PCM or ADC, at any rate from 4,000 to
  * 384,000 a second: keypad_sample), or as bits (two comparator pins, one
  * after each group's analog band-pass, sampled at 8 kHz: keypad_bits,
  * keypad_words). With bits the level is the hardware's: give each
- * comparator a hysteresis of the floor's amplitude (see docs/keypad.md:
- * about 5.6 mV, +-2.8 mV about its threshold, for a 1 V full scale at the
- * -45 dBFS default), so that silence, hum and a line's noise under it keep
- * the pin still instead of toggling it at random.
+ * comparator thresholds at +-h about the filter's mid level, h the floor's
+ * amplitude (5.6 mV for a filter output whose full-scale sine is 1 V peak,
+ * at the -45 dBFS default: a band 11 mV wide; docs/keypad.md), so that
+ * silence, hum and a line's noise under the floor keep the pin still
+ * instead of toggling it at random, while a tone above it toggles the pin
+ * at its own frequency (only its phase lags).
  *
  * Each digit is answered once, while its tone is still on, as soon as the
  * tone has lasted long enough and its frequencies have been checked; a
@@ -85,7 +93,7 @@ typedef struct keypad_rate {
 typedef struct keypad_group {
   int32_t x[2];              /* the band-pass's input history */
   int32_t y[KEYPAD_LOW_SECTIONS][2]; /* each section's output history */
-  int32_t hysteresis;        /* h, in the filter's units: the floor's */
+  int32_t hysteresis;        /* h, in the filter's units */
   int32_t peak;              /* the largest amplitude of this window */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
@@ -105,7 +113,8 @@ typedef struct keypad_tone {
   uint8_t windows;           /* windows that named it (at most 255) */
   uint8_t turns;             /* pairs of successive such windows */
   uint8_t wild;              /* pairs whose turn was far off the tone's */
-  uint16_t sum[2];           /* per group, its windows' M summed */
+  uint16_t sum[2];           /* per group, its windows' M (|Cs| + |Cc| of the
+                                strongest tone) summed */
   uint16_t top[2], next[2];  /* per group, the largest M and the next */
   uint16_t last[2];          /* per group, the M of its latest window */
   int32_t turn[2];           /* per group, the turns' offsets summed */
@@ -126,8 +135,8 @@ typedef struct keypad_recent {
 
 #define KEYPAD_RECENT 4u
 
-/* The receiver: one struct, the caller's (about 230 bytes on a 32-bit
- * target). */
+/* The receiver: one struct, the caller's (448 bytes on a 32-bit target,
+ * 398 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;
