@@ -31,6 +31,18 @@ static void close_file(FILE *f) {
   if (!f || ferror(f) || fclose(f) != 0) failed = 1;
 }
 
+static void chunk(FILE *f, const char *id, unsigned long size);
+
+/* A file of the case, its RIFF header written (size riff). */
+static FILE *begin(const char *name, unsigned long riff) {
+  FILE *f = create(name);
+  if (f) {
+    chunk(f, "RIFF", riff);
+    fwrite("WAVE", 1, 4, f);
+  }
+  return f;
+}
+
 static void u32(FILE *f, unsigned long v) {
   int k;
   for (k = 0; k < 4; ++k) fputc((int)((v >> (8 * k)) & 0xFFu), f);
@@ -100,33 +112,25 @@ int main(int argc, char **argv) {
   n = render(KEYS, 4, 60, NULL, 0);
   bytes = (unsigned long)n * 2u;
 
-  if ((f = create("plain.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + bytes);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("plain.wav", 36 + bytes)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     close_file(f);
   }
   /* A stream's sizes: unknown, 0xFFFFFFFF. */
-  if ((f = create("streaming.wav")) != NULL) {
-    chunk(f, "RIFF", 0xFFFFFFFFul);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("streaming.wav", 0xFFFFFFFFul)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, 0xFFFFFFFFul);
     close_file(f);
   }
-  if ((f = create("streaming-half-sample.wav")) != NULL) {
-    chunk(f, "RIFF", 0xFFFFFFFFul);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("streaming-half-sample.wav", 0xFFFFFFFFul)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, 0xFFFFFFFFul);
     fputc(0, f);
     close_file(f);
   }
   /* An odd chunk and its pad byte before the format. */
-  if ((f = create("odd-chunk-first.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + 12 + bytes);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("odd-chunk-first.wav", 36 + 12 + bytes)) != NULL) {
     chunk(f, "LIST", 3);
     fwrite("abc\0", 1, 4, f);
     fmt(f, 1, 16, 16, NULL);
@@ -135,51 +139,39 @@ int main(int argc, char **argv) {
   }
   /* A chunk of 0xFFFFFFFF bytes (its size and pad byte wrap to 0 in 32
    * bits) that the file does not hold. */
-  if ((f = create("huge-chunk.wav")) != NULL) {
-    chunk(f, "RIFF", 0xFFFFFFFFul);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("huge-chunk.wav", 0xFFFFFFFFul)) != NULL) {
     chunk(f, "junk", 0xFFFFFFFFul);
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     close_file(f);
   }
-  if ((f = create("second-data.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + 2 * (8 + bytes));
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("second-data.wav", 36 + 2 * (8 + bytes))) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     data(f, samples, n, 16, bytes);
     close_file(f);
   }
-  if ((f = create("second-format-before.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + 24 + bytes);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("second-format-before.wav", 36 + 24 + bytes)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     fmt(f, 1, 8, 16, NULL);
     data(f, samples, n, 16, bytes);
     close_file(f);
   }
-  if ((f = create("second-format-after.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + 24 + bytes);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("second-format-after.wav", 36 + 24 + bytes)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     fmt(f, 1, 16, 16, NULL);
     close_file(f);
   }
   /* After the data: a list chunk (kept), or a few stray bytes. */
-  if ((f = create("list-after.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + bytes + 12);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("list-after.wav", 36 + bytes + 12)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     chunk(f, "LIST", 4);
     fwrite("INFO", 1, 4, f);
     close_file(f);
   }
-  if ((f = create("stray-bytes-after.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + bytes + 3);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("stray-bytes-after.wav", 36 + bytes + 3)) != NULL) {
     fmt(f, 1, 16, 16, NULL);
     data(f, samples, n, 16, bytes);
     fwrite("xyz", 1, 3, f);
@@ -198,9 +190,7 @@ int main(int argc, char **argv) {
                {"extensible-short.wav", pcm, 18}};
     size_t k;
     for (k = 0; k < sizeof ext / sizeof ext[0]; ++k) {
-      if ((f = create(ext[k].name)) == NULL) continue;
-      chunk(f, "RIFF", 4 + 8 + ext[k].size + 8 + bytes);
-      fwrite("WAVE", 1, 4, f);
+      if ((f = begin(ext[k].name, 4 + 8 + ext[k].size + 8 + bytes)) == NULL) continue;
       fmt(f, 0xFFFEu, 16, ext[k].size, ext[k].guid);
       data(f, samples, n, 16, bytes);
       close_file(f);
@@ -209,16 +199,12 @@ int main(int argc, char **argv) {
   /* More keys than one output buffer of old held (4,096): whole, and with
    * the data declared longer than they are. */
   n = render(NULL, MANY, 50, many_keys, sizeof many_keys);
-  if ((f = create("many.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + (unsigned long)n);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("many.wav", 36 + (unsigned long)n)) != NULL) {
     fmt(f, 1, 8, 16, NULL);
     data(f, samples, n, 8, (unsigned long)n);
     close_file(f);
   }
-  if ((f = create("many-truncated.wav")) != NULL) {
-    chunk(f, "RIFF", 36 + (unsigned long)n + 4000);
-    fwrite("WAVE", 1, 4, f);
+  if ((f = begin("many-truncated.wav", 36 + (unsigned long)n + 4000)) != NULL) {
     fmt(f, 1, 8, 16, NULL);
     data(f, samples, n, 8, (unsigned long)n + 4000);
     close_file(f);
