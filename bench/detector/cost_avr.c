@@ -36,14 +36,9 @@ static uint32_t words[SAMPLES / 32];
 static uint8_t bytes[SAMPLES / 8];
 static volatile uint32_t sink;
 
-static void ticks_start(void) {
-  TCCR1A = 0;
-  TCCR1B = 0;
-  TCNT1 = 0;
-  TCCR1B = (uint8_t)(1u << CS11); /* clock / 8 */
-}
+static void ticks_start(void) { avr_ticks_start(); }
+static uint16_t ticks(void) { return avr_ticks(); }
 
-static uint16_t ticks(void) { return TCNT1; }
 
 static void out_milli(uint32_t n) {
   out_number(avr_out, n / 1000u);

@@ -47,13 +47,8 @@ static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
 #define out avr_out
 #define INPUT(i) ((int16_t)pgm_read_word(&cost_input[i]))
 #define UNIT "cycles"
-static void ticks_start(void) {
-  TCCR1A = 0;
-  TCCR1B = 0;
-  TCNT1 = 0;
-  TCCR1B = (uint8_t)(1u << CS11); /* clock / 8 */
-}
-static uint16_t ticks(void) { return TCNT1; }
+static void ticks_start(void) { avr_ticks_start(); }
+static uint16_t ticks(void) { return avr_ticks(); }
 #define SPAN(t0) ((uint16_t)(ticks() - (uint16_t)(t0)))
 #else
 #include "arm.h"
