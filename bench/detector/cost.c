@@ -25,14 +25,6 @@ static uint32_t words[SAMPLES / 32];
 static uint8_t bytes[SAMPLES / 8];
 static volatile uint32_t sink;
 
-/* n thousandths as a decimal number. */
-static void out_milli(uint32_t n) {
-  out_number(arm_out, n / 1000u);
-  arm_out(".");
-  arm_out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
-  out_number(arm_out, n % 1000u);
-}
-
 /* 2 * n instructions exactly. */
 static void __attribute__((noinline)) known_loop(uint32_t n) {
   __asm__ volatile(".syntax unified\n1: subs %0, %0, #1\n bne 1b" : "+l"(n) : : "cc");
@@ -53,11 +45,11 @@ static uint32_t bank_milli;
 static void line(const char *what, uint32_t milli, const char *unit) {
   arm_out(what);
   arm_out(": ");
-  out_milli(milli);
+  out_milli(arm_out, milli);
   arm_out(unit);
   if (bank_milli != 0 && milli != bank_milli) {
     arm_out(", ");
-    out_milli((uint32_t)(((uint64_t)milli * 1000u) / bank_milli));
+    out_milli(arm_out, (uint32_t)(((uint64_t)milli * 1000u) / bank_milli));
     arm_out("x the bank by words");
   }
   arm_out("\n");

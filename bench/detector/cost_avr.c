@@ -39,14 +39,6 @@ static volatile uint32_t sink;
 static void ticks_start(void) { avr_ticks_start(); }
 static uint16_t ticks(void) { return avr_ticks(); }
 
-
-static void out_milli(uint32_t n) {
-  out_number(avr_out, n / 1000u);
-  avr_out(".");
-  avr_out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
-  out_number(avr_out, n % 1000u);
-}
-
 int main(void) {
   uint16_t t0;
   uint32_t cycles, bank_milli;
@@ -73,7 +65,7 @@ int main(void) {
   out_number(avr_out, cycles);
   avr_out(" cycles per 512-bit window, ");
   bank_milli = cycles * 1000u / (SAMPLES * BANK);
-  out_milli(bank_milli);
+  out_milli(avr_out, bank_milli);
   avr_out(" per bit per table\n");
 
   tonetab_bank_init(&bank, bank_tables, BANK, counts, 512u);
@@ -83,7 +75,7 @@ int main(void) {
   avr_out("bank of 8, by bytes: ");
   out_number(avr_out, cycles);
   avr_out(" cycles per window, ");
-  out_milli(cycles * 1000u / (SAMPLES * BANK));
+  out_milli(avr_out, cycles * 1000u / (SAMPLES * BANK));
   avr_out(" per bit per table\n");
 
   t0 = ticks();
@@ -97,9 +89,9 @@ int main(void) {
   avr_out("Goertzel (16-bit state), 1 tone: ");
   out_number(avr_out, cycles);
   avr_out(" cycles per 512-sample window, ");
-  out_milli(cycles * 1000u / SAMPLES);
+  out_milli(avr_out, cycles * 1000u / SAMPLES);
   avr_out(" per sample per tone, ");
-  out_milli((cycles * 1000u / SAMPLES) * 1000u / bank_milli);
+  out_milli(avr_out, (cycles * 1000u / SAMPLES) * 1000u / bank_milli);
   avr_out("x the bank by words\n");
   avr_out("done\n");
   avr_stop();

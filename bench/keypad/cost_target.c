@@ -67,13 +67,6 @@ static void __attribute__((noinline)) known_loop(uint32_t n) {
 static volatile int16_t sink;
 static char heard[64];
 
-static void out_milli(uint32_t n) {
-  out_number(out, n / 1000u);
-  out(".");
-  out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
-  out_number(out, n % 1000u);
-}
-
 int main(void) {
   uint64_t total = 0, empty = 0;
   uint32_t i, n = 0, per;
@@ -107,7 +100,7 @@ int main(void) {
   }
 #endif
   out(RECEIVER ": ");
-  out_milli(per);
+  out_milli(out, per);
   out(" " UNIT " a sample over ");
   out_number(out, COST_SAMPLES);
   out(" samples; heard ");

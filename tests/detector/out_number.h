@@ -15,4 +15,12 @@ static inline void out_number(void (*out)(const char *), unsigned long n) {
   out(text + i);
 }
 
+/* n thousandths as a decimal number with three places (1234 as 1.234). */
+static inline void out_milli(void (*out)(const char *), unsigned long n) {
+  out_number(out, n / 1000u);
+  out(".");
+  out(n % 1000u < 100u ? (n % 1000u < 10u ? "00" : "0") : "");
+  out_number(out, n % 1000u);
+}
+
 #endif
