@@ -1,7 +1,10 @@
-/* The tables of the groups' tones: the sets tonetab_keypad_low (697..949 Hz
- * every 84 Hz) and tonetab_keypad_high (1209..1641 Hz every 144 Hz), each
+/* The tables of the groups' tones: the sets tonetab_keypad_low (693..939 Hz
+ * every 82 Hz) and tonetab_keypad_high (1209..1641 Hz every 144 Hz), each
  * table within 20 Hz of its tone, which over a window of 64 bits (a main
- * lobe of +-125 Hz) loses at most 4% of the response. */
+ * lobe of +-125 Hz) loses at most 4% of the response. (Grids nearer the
+ * high tones, 1201..1627 every 142 Hz or a 1336 Hz table, miss more keys
+ * at the accepted frequency error: limited at 8 kHz, a tone near 1333 Hz
+ * runs in bits of period 6, and its table's M swings with the slips.) */
 #include "internal.h"
 
 #include "tonetab_keypad_high/index.h"

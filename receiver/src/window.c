@@ -49,6 +49,9 @@
 #ifndef KEYPAD_OUTSIDE
 #define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
 #endif
+#ifndef KEYPAD_MEAN_ZONE_X5
+#define KEYPAD_MEAN_ZONE_X5 4u /* the key's mean turn within 4/5 of the zone: 2% + 0.8 Hz */
+#endif
 #ifndef KEYPAD_LENGTH_X8
 #define KEYPAD_LENGTH_X8 28u /* the tone's M summed over its next-largest, in eighths: 3.5 windows */
 #endif
@@ -292,7 +295,12 @@ static int heard(const keypad_tone *k) {
     /* The limited tone's mean share: a tone holds the comparator's output,
      * a voice's or music's strongest component in the band less so. */
     if (k->sum[g] < KEYPAD_MEAN * (unsigned)k->windows) return 0;
-    if (k->turn[g] > zone || k->turn[g] < -zone) return 0;
+    /* The mean turn: a key's tones hold their frequency to within 2% + 0.8 Hz
+     * (the data sheet's 1.5% + 2 Hz measures 0.66..0.75 of the zone), where a
+     * voice's or music's harmonic, gliding, stays in the band's tables less
+     * near its tone. */
+    if (5 * k->turn[g] > (int32_t)KEYPAD_MEAN_ZONE_X5 * zone || 5 * k->turn[g] < -(int32_t)KEYPAD_MEAN_ZONE_X5 * zone)
+      return 0;
     if (k->half_turn[g] > KEYPAD_HALF_ZONE * (int32_t)k->windows ||
         k->half_turn[g] < -KEYPAD_HALF_ZONE * (int32_t)k->windows)
       return 0;
