@@ -1,6 +1,7 @@
 /* What a receiver costs a sample on an emulated core: the keypad receiver
  * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD; its band-pass filters and
- * comparators alone: -DCOST_FRONT) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * comparators alone: -DCOST_FRONT; fed by two comparator pins, bits at
+ * 8 kHz: -DCOST_PINS) or the Goertzel baseline (-DCOST_GOERTZEL) over the
  * samples of cost_input.h (8 kHz, keys over noise, written by
  * tonetab_keypad_bench --cost-input), each call timed and summed:
  *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
@@ -12,32 +13,6 @@
 
 #include "cost_input.h"
 #include "out_number.h"
-
-#if defined(COST_KEYPAD)
-#include "tonetab/keypad.h"
-static keypad_receiver receiver;
-static void start(void) { keypad_init(&receiver, NULL); }
-static char take(int16_t x) { return keypad_sample(&receiver, x); }
-#define RECEIVER "keypad"
-#elif defined(COST_FRONT)
-/* The receiver's front end alone: both groups' band-pass and comparator. */
-#include "../../receiver/src/internal.h"
-static keypad_receiver receiver;
-static void start(void) { keypad_init(&receiver, NULL); }
-static char take(int16_t x) {
-  if (keypad_split(receiver.group, x)) receiver.group[0].bits = 0;
-  return 0;
-}
-#define RECEIVER "keypad's front end"
-#elif defined(COST_GOERTZEL)
-#include "goertzel_rx.h"
-static goertzel_rx receiver;
-static void start(void) { goertzel_rx_init(&receiver); }
-static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
-#define RECEIVER "Goertzel"
-#else
-#error "COST_KEYPAD, COST_FRONT or COST_GOERTZEL"
-#endif
 
 #ifdef __AVR__
 #include <avr/io.h>
@@ -63,6 +38,60 @@ static void __attribute__((noinline)) known_loop(uint32_t n) {
   __asm__ volatile(".syntax unified\n1: subs %0, %0, #1\n bne 1b" : "+l"(n) : : "cc");
 }
 #endif
+
+#if defined(COST_KEYPAD)
+#include "tonetab/keypad.h"
+static keypad_receiver receiver;
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t x) { return keypad_sample(&receiver, x); }
+#define RECEIVER "keypad"
+#elif defined(COST_FRONT)
+/* The receiver's front end alone: both groups' band-pass and comparator. */
+#include "../../receiver/src/internal.h"
+static keypad_receiver receiver;
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t x) {
+  if (keypad_split(receiver.group, x)) receiver.group[0].bits = 0;
+  return 0;
+}
+#define RECEIVER "keypad's front end"
+#elif defined(COST_PINS)
+/* The receiver fed by two comparator pins (the band split in analog
+ * hardware): the pins' bits are the front end's on the same input, worked
+ * out before the timing, one bit of each group a sample given to
+ * keypad_bits as a pin's reading would be. */
+#include "../../receiver/src/internal.h"
+static keypad_receiver receiver;
+static uint8_t pins[2][(COST_SAMPLES + 7) / 8];
+static uint32_t at;
+static void start(void) {
+  uint32_t i;
+  keypad_init(&receiver, NULL);
+  for (i = 0; i < COST_SAMPLES; ++i) {
+    const int16_t x = INPUT(i);
+    unsigned g;
+    if (keypad_split(receiver.group, x)) receiver.group[0].bits = 0;
+    for (g = 0; g < 2u; ++g)
+      if (receiver.group[g].state) pins[g][i >> 3] |= (uint8_t)(1u << (i & 7u));
+  }
+  keypad_init(&receiver, NULL);
+}
+static char take(int16_t x) {
+  const uint32_t i = at++;
+  (void)x;
+  return keypad_bits(&receiver, (pins[0][i >> 3] >> (i & 7u)) & 1u, (pins[1][i >> 3] >> (i & 7u)) & 1u);
+}
+#define RECEIVER "keypad from comparator pins"
+#elif defined(COST_GOERTZEL)
+#include "goertzel_rx.h"
+static goertzel_rx receiver;
+static void start(void) { goertzel_rx_init(&receiver); }
+static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
+#define RECEIVER "Goertzel"
+#else
+#error "COST_KEYPAD, COST_FRONT, COST_PINS or COST_GOERTZEL"
+#endif
+
 
 static volatile int16_t sink;
 static char heard[64];
