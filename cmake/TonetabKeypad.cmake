@@ -1,12 +1,15 @@
 # tonetab_keypad (alias tonetab::keypad): the keypad receiver, a static C
 # library compiled with the including project's own C compiler and flags,
-# with its two sets of tables (tonetab_keypad_low, tonetab_keypad_high,
-# written by tonetab_add_tables()) and tonetab::detector. Include it after
+# with its three sets of tables (tonetab_keypad_low, tonetab_keypad_high and
+# tonetab_keypad_twin, written by tonetab_add_tables(); TONETAB_KEYPAD_SETS
+# lists them) and tonetab::detector. Include it after
 # tonetab_add_tables() is defined: in this source tree, or after
 # find_package(tonetab) as include(${tonetab_DIR}/TonetabKeypad.cmake).
 # TONETAB_KEYPAD_TABLE_OPTIONS, when set, is passed on to both sets
 # (C_ATTRIBUTES PROGMEM C_INCLUDE avr/pgmspace.h, say, with
 # TONETAB_DETECTOR_READ defined to match).
+# Set in every directory that includes this (before the guard).
+set(TONETAB_KEYPAD_SETS tonetab_keypad_low tonetab_keypad_high tonetab_keypad_twin)
 include_guard(GLOBAL)
 
 get_filename_component(_tt_keypad_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -31,9 +34,12 @@ if(NOT TARGET tonetab_keypad)
     LABEL "tonetab_keypad_low_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
   tonetab_add_tables(tonetab_keypad_high FORMAT c BEG_FREQ 1209 END_FREQ 1641 STEP 144 DISKRET 0.000125
     LABEL "tonetab_keypad_high_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
+  # A second table for the 1336 Hz column, below it (1353 lies above).
+  tonetab_add_tables(tonetab_keypad_twin FORMAT c BEG_FREQ 1320 END_FREQ 1320 DISKRET 0.000125
+    LABEL "tonetab_keypad_twin_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
   add_library(tonetab_keypad STATIC ${TONETAB_KEYPAD_SOURCES})
   add_library(tonetab::keypad ALIAS tonetab_keypad)
   target_include_directories(tonetab_keypad PUBLIC "$<BUILD_INTERFACE:${_tt_keypad_dir}/include>")
-  target_link_libraries(tonetab_keypad PUBLIC tonetab_keypad_low tonetab_keypad_high tonetab::detector)
+  target_link_libraries(tonetab_keypad PUBLIC ${TONETAB_KEYPAD_SETS} tonetab::detector)
   set_target_properties(tonetab_keypad PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 endif()

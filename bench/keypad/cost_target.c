@@ -21,6 +21,7 @@
 #include "avr.h"
 #define out avr_out
 #define INPUT(i) ((int16_t)pgm_read_word(&cost_input[i]))
+#define PINS(i) pgm_read_byte(&cost_pins[i])
 #define UNIT "cycles"
 static void ticks_start(void) { avr_ticks_start(); }
 static uint16_t ticks(void) { return avr_ticks(); }
@@ -29,6 +30,7 @@ static uint16_t ticks(void) { return avr_ticks(); }
 #include "arm.h"
 #define out arm_out
 #define INPUT(i) (cost_input[i])
+#define PINS(i) (cost_pins[i])
 #define UNIT "instructions"
 static void ticks_start(void) { arm_ticks_start(); }
 static uint32_t ticks(void) { return arm_ticks(); }
@@ -57,30 +59,14 @@ static char take(int16_t x) {
 #define RECEIVER "keypad's front end"
 #elif defined(COST_PINS)
 /* The receiver fed by two comparator pins (the band split in analog
- * hardware): the pins' bits are the front end's on the same input, worked
- * out before the timing, one bit of each group a sample given to
- * keypad_bits as a pin's reading would be. */
-#include "../../receiver/src/internal.h"
+ * hardware): each sample time both pins' states, read as a port (bit 0
+ * low, bit 1 high; cost_input.h has what the receiver's own front end
+ * makes of the samples), given to keypad_bits. */
+#include "tonetab/keypad.h"
 static keypad_receiver receiver;
-static uint8_t pins[2][(COST_SAMPLES + 7) / 8];
-static uint32_t at;
-static void start(void) {
-  uint32_t i;
-  keypad_init(&receiver, NULL);
-  for (i = 0; i < COST_SAMPLES; ++i) {
-    const int16_t x = INPUT(i);
-    unsigned g;
-    if (keypad_split(receiver.group, x)) receiver.group[0].bits = 0;
-    for (g = 0; g < 2u; ++g)
-      if (receiver.group[g].state) pins[g][i >> 3] |= (uint8_t)(1u << (i & 7u));
-  }
-  keypad_init(&receiver, NULL);
-}
-static char take(int16_t x) {
-  const uint32_t i = at++;
-  (void)x;
-  return keypad_bits(&receiver, (pins[0][i >> 3] >> (i & 7u)) & 1u, (pins[1][i >> 3] >> (i & 7u)) & 1u);
-}
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t port) { return keypad_bits(&receiver, (unsigned)port, (unsigned)port >> 1); }
+#define READ(i) ((int16_t)PINS(i))
 #define RECEIVER "keypad from comparator pins"
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
@@ -90,6 +76,10 @@ static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
 #define RECEIVER "Goertzel"
 #else
 #error "COST_KEYPAD, COST_FRONT, COST_PINS or COST_GOERTZEL"
+#endif
+/* What each call is given: a sample, or the pins' port. */
+#ifndef READ
+#define READ(i) INPUT(i)
 #endif
 
 
@@ -103,12 +93,12 @@ int main(void) {
   /* The timing's own cost: an empty pair of readings. */
   for (i = 0; i < COST_SAMPLES; ++i) {
     const uint32_t t0 = ticks();
-    sink = INPUT(i);
+    sink = READ(i);
     empty += SPAN(t0);
   }
   start();
   for (i = 0; i < COST_SAMPLES; ++i) {
-    const int16_t x = INPUT(i);
+    const int16_t x = READ(i);
     const uint32_t t0 = ticks();
     const char d = take(x);
     total += SPAN(t0);

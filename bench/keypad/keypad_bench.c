@@ -19,6 +19,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "../../receiver/src/internal.h"
 #include "peers.h"
 #include "receivers.h"
 #include "synth.h"
@@ -301,6 +302,7 @@ static void talkoff_corpus(const char *name, unsigned rate, const char *list) {
  * 40 ms with 40 ms pauses over noise at 20 dB whole-band SNR, as C. */
 static int write_cost_input(const char *path) {
   static keysynth synth;
+  static keypad_receiver front;
   keysynth_config c;
   char keyed[16];
   size_t n, i;
@@ -315,10 +317,21 @@ static int write_cost_input(const char *path) {
   keysynth_start(&synth, &c, 4242, keyed, sizeof keyed);
   n = keysynth_next(&synth, samples, 4000);
   fprintf(f, "/* Written by tonetab_keypad_bench --cost-input: keys %s. */\n", keyed);
-  fputs("#ifdef __AVR__\n#include <avr/pgmspace.h>\n#define COST_INPUT_DATA PROGMEM\n#else\n"
-        "#define COST_INPUT_DATA\n#endif\n", f);
+  /* Each program reads one of the two arrays. */
+  fputs("#ifdef __AVR__\n#include <avr/pgmspace.h>\n#define COST_INPUT_DATA PROGMEM __attribute__((unused))\n#else\n"
+        "#define COST_INPUT_DATA __attribute__((unused))\n#endif\n", f);
   fprintf(f, "#define COST_SAMPLES %luu\nstatic const int16_t cost_input[COST_SAMPLES] COST_INPUT_DATA = {", (unsigned long)n);
   for (i = 0; i < n; ++i) fprintf(f, "%s%d", i == 0 ? "\n  " : i % 16 ? ", " : ",\n  ", samples[i]);
+  fputs("};\n", f);
+  /* And the two comparator pins the receiver's front end makes of them (bit
+   * 0 the low group's, bit 1 the high group's), as analog band-pass filters
+   * and comparators would give them. */
+  fputs("static const uint8_t cost_pins[COST_SAMPLES] COST_INPUT_DATA = {", f);
+  keypad_init(&front, NULL);
+  for (i = 0; i < n; ++i) {
+    if (keypad_split(front.group, samples[i])) front.group[0].bits = 0;
+    fprintf(f, "%s%u", i == 0 ? "\n  " : i % 32 ? ", " : ",\n  ", front.group[0].state | front.group[1].state << 1);
+  }
   fputs("};\n", f);
   return fclose(f) == 0 ? 0 : 2;
 }

@@ -37,10 +37,15 @@ int32_t keypad_amplitude(int dbfs);
  * @return 32768 * 10^(-db/20) */
 int32_t keypad_below(int db);
 
-/* The tables of each group's four tones (tonetab_keypad_low/high) and the
- * keys they name. */
+/* The tables of each group (tonetab_keypad_low; tonetab_keypad_high and
+ * tonetab_keypad_twin's 1320 Hz) and the keys their tones name. */
 extern const unsigned char *const *const keypad_group_tables[2];
 extern const char keypad_keys[4][4];
+
+/* A group's tables, and the tone of table t: the high group's last table
+ * is 1336 Hz's second. */
+#define KEYPAD_TABLES_OF(g) ((g) ? KEYPAD_HIGH_TABLES : 4u)
+#define KEYPAD_TONE_OF(t) ((t) < 4u ? (t) : 1u)
 
 /* One full window of both groups done: the decision.
  * @return a digit, or 0 */

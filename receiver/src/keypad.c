@@ -20,8 +20,8 @@ static void start(keypad_receiver *r) {
     p->bits = 0;
 
     p->state = 0;
-    tonetab_bank_init(&p->bank, keypad_group_tables[g], 4u, p->counts, KEYPAD_WINDOW);
-    for (i = 0; i < 4u; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
+    tonetab_bank_init(&p->bank, keypad_group_tables[g], KEYPAD_TABLES_OF(g), p->counts, KEYPAD_WINDOW);
+    for (i = 0; i < KEYPAD_HIGH_TABLES; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
   }
   r->tone.key = 0;
   r->tone.answered = 0;
@@ -67,7 +67,7 @@ static char after_word(keypad_receiver *r) {
   unsigned g, t;
   if (r->group[0].bank.taken == KEYPAD_WINDOW / 2u) {
     for (g = 0; g < 2u; ++g)
-      for (t = 0; t < 4u; ++t) {
+      for (t = 0; t < KEYPAD_TABLES_OF(g); ++t) {
         r->group[g].half_cs[t] = tonetab_bank_cs(&r->group[g].bank, t);
         r->group[g].half_cc[t] = tonetab_bank_cc(&r->group[g].bank, t);
       }

@@ -67,8 +67,9 @@ static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}
  * as listed (its table within a few hertz), with a range of +-125 Hz, which
  * tells a tone 63..125 Hz off (whose whole window's turn wraps into the
  * zone) from one within it. The half turns' mean may be at most 45 Hz off
- * (184 units of 250/1024 Hz). */
-static const int16_t half_turn_of[2][4] = {{16, -20, -20, 8}, {0, -70, -82, -33}};
+ * (184 units of 250/1024 Hz). One a table: the high group's last, 1320 Hz,
+ * is 1336 Hz's second. */
+static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0}, {0, -70, -82, -33, 66}};
 #define KEYPAD_HALF_ZONE 184
 
 /* The phase of (Cs, Cc), 1024ths of a turn, along the diamond
@@ -82,25 +83,25 @@ static int32_t phase_of(int32_t s, int32_t c) {
   return 768 + 256 * s / m;
 }
 
-/* The group's strongest tone: its index, *m its M, *second (unless NULL)
- * the next M; keeps every tone's Cs, Cc and *turn, the strongest one's turn
- * since the last window less its tone's, -512..511, and *half its turn
- * from the window's first half to its second less its tone's. */
+/* The group's strongest tone: its index, *m its M (at most the window's
+ * length: a table off its tone's frequency answers up to 1.4 times that at
+ * some phases), *second (unless NULL) the next tone's M; keeps every
+ * table's Cs, Cc and *turn, the strongest table's turn since the last
+ * window less its tone's, -512..511, and *half its turn from the window's
+ * first half to its second less its tone's. */
 static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, int32_t *half,
                           uint16_t *second) {
+  const unsigned n = KEYPAD_TABLES_OF(which);
   unsigned t, best = 0;
-  uint16_t top = 0, next = 0;
+  uint16_t v[KEYPAD_HIGH_TABLES], next = 0;
   uint32_t top_p = 0;
-  int16_t was_s = 0, was_c = 0; /* the strongest tone's Cs, Cc a window before */
-  for (t = 0; t < 4u; ++t) {
+  int16_t was_s = 0, was_c = 0; /* the strongest table's Cs, Cc a window before */
+  for (t = 0; t < n; ++t) {
     const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
-    const uint16_t v = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
     const uint32_t p = (uint32_t)((int32_t)s * s + (int32_t)c * c);
-    if (p <= top_p && v > next) next = v;
+    v[t] = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
     if (p > top_p) {
-      if (top > next) next = top;
       top_p = p;
-      top = v;
       best = t;
       was_s = g->cs[t];
       was_c = g->cc[t];
@@ -108,17 +109,22 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
     g->cs[t] = s;
     g->cc[t] = c;
   }
+  /* The next tone: 1336 Hz's two tables are one tone. */
+  for (t = 0; t < n; ++t)
+    if (KEYPAD_TONE_OF(t) != KEYPAD_TONE_OF(best) && v[t] > next) next = v[t];
   /* The turns of the strongest alone (their phases divide). */
   if (top_p > 0u) {
     const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
-    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][best] + 512) & 1023u) - 512;
+    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][KEYPAD_TONE_OF(best)] + 512) &
+                      1023u) -
+            512;
     *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
             512;
   }
-  *m = top;
+  *m = v[best] > KEYPAD_WINDOW ? (uint16_t)KEYPAD_WINDOW : v[best];
   if (second) *second = next;
   tonetab_bank_restart(&g->bank);
-  return best;
+  return KEYPAD_TONE_OF(best);
 }
 
 /* The recent keys' levels fall by 1/128 a window (8.5 dB a second). */

@@ -61,6 +61,9 @@ extern "C" {
  * limited signal correlated at once (8 ms). */
 #define KEYPAD_RATE 8000u
 #define KEYPAD_WINDOW 64u
+/* Tables of the high group: its four tones' and, last, a second one for
+ * the 1336 Hz column (the low group has its four). */
+#define KEYPAD_HIGH_TABLES 5u
 /* The sections (second-order) of each group's band-pass. */
 #define KEYPAD_LOW_SECTIONS 3u
 #define KEYPAD_HIGH_SECTIONS 2u
@@ -121,9 +124,9 @@ typedef struct keypad_group {
   unsigned bits;             /* in word */
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
-  tonetab_counts counts[4];
-  int16_t cs[4], cc[4];      /* each tone's Cs and Cc of the last window */
-  int16_t half_cs[4], half_cc[4]; /* and of this window's first half */
+  tonetab_counts counts[KEYPAD_HIGH_TABLES];
+  int16_t cs[KEYPAD_HIGH_TABLES], cc[KEYPAD_HIGH_TABLES]; /* each table's Cs and Cc of the last window */
+  int16_t half_cs[KEYPAD_HIGH_TABLES], half_cc[KEYPAD_HIGH_TABLES]; /* and of this window's first half */
 } keypad_group;
 
 /* The key being heard. */
