@@ -1,7 +1,7 @@
 /* What a receiver costs a sample on an emulated core: the keypad receiver
  * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD; its band-pass filters and
- * comparators alone: -DCOST_FRONT; fed by two comparator pins, bits at
- * 8 kHz: -DCOST_PINS) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * comparators alone: -DCOST_FRONT; fed by two comparator pins at 8 kHz,
+ * a bit of each a call: -DCOST_PINS, or packed into words: -DCOST_PIN_WORDS) or the Goertzel baseline (-DCOST_GOERTZEL) over the
  * samples of cost_input.h (8 kHz, keys over noise, written by
  * tonetab_keypad_bench --cost-input), each call timed and summed:
  *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
@@ -68,6 +68,23 @@ static void start(void) { keypad_init(&receiver, NULL); }
 static char take(int16_t port) { return keypad_bits(&receiver, (unsigned)port, (unsigned)port >> 1); }
 #define READ(i) ((int16_t)PINS(i))
 #define RECEIVER "keypad from comparator pins"
+#elif defined(COST_PIN_WORDS)
+/* The same pins packed as they are read, 32 sample times a word (as a
+ * timer interrupt would), the words given to keypad_words. */
+#include "tonetab/keypad.h"
+static keypad_receiver receiver;
+static uint32_t low, high;
+static unsigned packed;
+static void start(void) { keypad_init(&receiver, NULL); }
+static char take(int16_t port) {
+  low = low << 1 | ((unsigned)port & 1u);
+  high = high << 1 | ((unsigned)port >> 1 & 1u);
+  if (++packed < 32u) return 0;
+  packed = 0;
+  return keypad_words(&receiver, low, high);
+}
+#define READ(i) ((int16_t)PINS(i))
+#define RECEIVER "keypad from comparator pins, by words"
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
 static goertzel_rx receiver;
@@ -75,7 +92,7 @@ static void start(void) { goertzel_rx_init(&receiver); }
 static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
 #define RECEIVER "Goertzel"
 #else
-#error "COST_KEYPAD, COST_FRONT, COST_PINS or COST_GOERTZEL"
+#error "COST_KEYPAD, COST_FRONT, COST_PINS, COST_PIN_WORDS or COST_GOERTZEL"
 #endif
 /* What each call is given: a sample, or the pins' port. */
 #ifndef READ

@@ -68,8 +68,8 @@ static char after_word(keypad_receiver *r) {
   if (r->group[0].bank.taken == KEYPAD_WINDOW / 2u) {
     for (g = 0; g < 2u; ++g)
       for (t = 0; t < KEYPAD_TABLES_OF(g); ++t) {
-        r->group[g].half_cs[t] = tonetab_bank_cs(&r->group[g].bank, t);
-        r->group[g].half_cc[t] = tonetab_bank_cc(&r->group[g].bank, t);
+        r->group[g].half_cs[t] = KEYPAD_CS(&r->group[g], t);
+        r->group[g].half_cc[t] = KEYPAD_CC(&r->group[g], t);
       }
     return 0;
   }

@@ -1,6 +1,8 @@
 /* A full window of both groups: each group's strongest tone, its phase's
  * turn since the window before, the level that sets the hysteresis, and the
  * key's run of windows to its digit. */
+#include <limits.h>
+
 #include "internal.h"
 
 /* M = |Cs| + |Cc| of a group's tone over the window: for a limited tone
@@ -72,15 +74,47 @@ static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}
 static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0}, {0, -70, -82, -33, 66}};
 #define KEYPAD_HALF_ZONE 184
 
+/* 256 * x / m, rounded down, for 0 <= x <= m, 1 <= m <= 2 * KEYPAD_WINDOW
+ * (|Cs| + |Cc| of a window or of a half). Where int has 32 bits, by the
+ * reciprocal ceil(2^24 / m): x * it / 2^16 is 256 x / m plus less than
+ * 128 / 2^16, under the 1 / m that separates it from the next integer, so
+ * the quotient is exact (and x * it < 2^25); a division is a library call
+ * of some 50 instructions on the Cortex-M0. Where int has 16 bits (the
+ * AVR, whose RAM the table would cost), by a 16-bit division. */
+#if INT_MAX == 32767
+static uint16_t diamond(uint16_t x, uint16_t m) { return (uint16_t)((uint16_t)(x << 8) / m); }
+#else
+typedef char keypad_window_within_reciprocals[KEYPAD_WINDOW <= 64u ? 1 : -1];
+static const uint32_t reciprocal[2u * 64u] = {
+    16777216u, 8388608u, 5592406u, 4194304u, 3355444u, 2796203u, 2396746u, 2097152u,
+    1864136u, 1677722u, 1525202u, 1398102u, 1290556u, 1198373u, 1118482u, 1048576u,
+    986896u, 932068u, 883012u, 838861u, 798916u, 762601u, 729445u, 699051u,
+    671089u, 645278u, 621379u, 599187u, 578525u, 559241u, 541201u, 524288u,
+    508401u, 493448u, 479350u, 466034u, 453439u, 441506u, 430186u, 419431u,
+    409201u, 399458u, 390168u, 381301u, 372828u, 364723u, 356963u, 349526u,
+    342393u, 335545u, 328966u, 322639u, 316552u, 310690u, 305041u, 299594u,
+    294338u, 289263u, 284360u, 279621u, 275037u, 270601u, 266306u, 262144u,
+    258112u, 254201u, 250407u, 246724u, 243149u, 239675u, 236299u, 233017u,
+    229825u, 226720u, 223697u, 220753u, 217886u, 215093u, 212370u, 209716u,
+    207127u, 204601u, 202136u, 199729u, 197380u, 195084u, 192842u, 190651u,
+    188509u, 186414u, 184366u, 182362u, 180401u, 178482u, 176603u, 174763u,
+    172961u, 171197u, 169467u, 167773u, 166112u, 164483u, 162886u, 161320u,
+    159784u, 158276u, 156797u, 155345u, 153920u, 152521u, 151147u, 149797u,
+    148471u, 147169u, 145889u, 144632u, 143396u, 142180u, 140986u, 139811u,
+    138655u, 137519u, 136401u, 135301u, 134218u, 133153u, 132105u, 131072u,
+};
+static uint32_t diamond(uint32_t x, uint32_t m) { return (x * reciprocal[m - 1u]) >> 16; }
+#endif
+
 /* The phase of (Cs, Cc), 1024ths of a turn, along the diamond
  * |Cs| + |Cc| = M: linear in the phase of a limited tone. */
 static int32_t phase_of(int32_t s, int32_t c) {
   const int32_t m = (s < 0 ? -s : s) + (c < 0 ? -c : c);
   if (m == 0) return 0;
-  if (s >= 0 && c >= 0) return 256 * c / m;
-  if (s < 0 && c >= 0) return 256 + 256 * -s / m;
-  if (s < 0) return 512 + 256 * -c / m;
-  return 768 + 256 * s / m;
+  if (s >= 0 && c >= 0) return (int32_t)diamond((uint32_t)c, (uint32_t)m);
+  if (s < 0 && c >= 0) return 256 + (int32_t)diamond((uint32_t)-s, (uint32_t)m);
+  if (s < 0) return 512 + (int32_t)diamond((uint32_t)-c, (uint32_t)m);
+  return 768 + (int32_t)diamond((uint32_t)s, (uint32_t)m);
 }
 
 /* The group's strongest tone: its index, *m its M (at most the window's
@@ -97,7 +131,7 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
   uint32_t top_p = 0;
   int16_t was_s = 0, was_c = 0; /* the strongest table's Cs, Cc a window before */
   for (t = 0; t < n; ++t) {
-    const int16_t s = tonetab_bank_cs(&g->bank, t), c = tonetab_bank_cc(&g->bank, t);
+    const int16_t s = KEYPAD_CS(g, t), c = KEYPAD_CC(g, t);
     const uint32_t p = (uint32_t)((int32_t)s * s + (int32_t)c * c);
     v[t] = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
     if (p > top_p) {
