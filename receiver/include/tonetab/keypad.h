@@ -7,8 +7,9 @@
  *   samples -> [rate to 8 kHz] -> low-group band-pass (dial tone notched)
  *                              -> high-group band-pass
  *           -> per group, a comparator with hysteresis (one bit a sample)
- *           -> per group, the four tones' tables over windows of
- *              KEYPAD_WINDOW bits (tonetab_bank), one after another
+ *           -> per group, the four tones' tables (and a second for
+ *              1336 Hz) over windows of KEYPAD_WINDOW bits
+ *              (tonetab_bank), one after another
  *           -> per window, each group's strongest tone, its share of the
  *              limited signal and its phase
  *           -> per key, the tone's frequency from the phase's turn from
@@ -42,7 +43,7 @@
  *
  * C99, freestanding: no heap, no library calls, no floating point. The
  * state (keypad_receiver) is the caller's; the tables are the library's own
- * (two sets written by tonetab_add_tables(), linked with tonetab::keypad).
+ * (three sets written by tonetab_add_tables(), linked with tonetab::keypad).
  */
 #ifndef TONETAB_KEYPAD_H
 #define TONETAB_KEYPAD_H
