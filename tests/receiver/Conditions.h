@@ -32,9 +32,9 @@ inline std::vector<Condition> Conditions() {
   add("twist +4 dB", true, [](Line &l) { l.twist_db = 4; });
   add("twist -4 dB", true, [](Line &l) { l.twist_db = -4; });
   add("frequency +-(1.5% + 2 Hz) both", true, [](Line &l) { l.offset_low = l.offset_high = 0.015, l.offset_hz = 2; });
-  // Short of the data sheet here (98% of keys at this corner, 1336 Hz
-  // the weakest: docs/keypad.md); held to what it does.
-  c.back().least_right = 0.95;
+  // Short of the data sheet here (99.5% of keys at this corner, 99.1%
+  // with KEYPAD_POWER=0: docs/keypad.md); held to what it does.
+  c.back().least_right = 0.97;
   add("frequency +-3.5% low", false, [](Line &l) { l.offset_low = 0.035; });
   add("frequency +-3.5% high", false, [](Line &l) { l.offset_high = 0.035; });
   add("third tone -16 dB", true, [](Line &l) { l.third_db = -16; });
