@@ -155,6 +155,17 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
     *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
             512;
   }
+  /* The window's turn wraps at +-62.5 Hz; the half's, twice as coarse,
+   * reaches +-125 Hz. Where the two disagree by more than 78 Hz (640
+   * units of the turn's) the turn is taken one wrap further: 1633 Hz
+   * + 3.5% (57 Hz off) turns by about 470 units, which the window's noise
+   * pushes past 512 at times, where it would read as -550 and pull the
+   * key's mean turn back into the zone. */
+  if (top_p > 0u) {
+    const int32_t apart = 2 * *half - *turn;
+    if (apart > 640) *turn += 1024;
+    else if (apart < -640) *turn -= 1024;
+  }
   *m = v[best] > KEYPAD_WINDOW ? (uint16_t)KEYPAD_WINDOW : v[best];
   if (second) *second = next;
   tonetab_bank_restart(&g->bank);
