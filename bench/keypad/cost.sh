@@ -24,7 +24,7 @@ set_sources=$(find "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" "$sets
 keypad_sources="$(ls "$root"/receiver/src/*.c | tr '\n' ';')$set_sources"
 common="-DNDEBUG;-I$here;-I$work;-I$root/receiver/include;-I$sets"
 for core in m0 m4; do
-  for rx in KEYPAD FRONT PINS PIN_WORDS GOERTZEL; do
+  for rx in KEYPAD FRONT PINS PIN_WORDS PIN_SHIFTED GOERTZEL; do
     extra="$here/goertzel_rx.c"
     [ $rx != GOERTZEL ] && extra="$keypad_sources"
     cmake -DCORE=$core -DSOURCE="$root" -DMAIN="$here/cost_target.c" -DMAIN_PRINTS=1 -DSHIFT=8 \
@@ -42,7 +42,7 @@ if command -v avr-gcc >/dev/null 2>&1 && command -v simavr >/dev/null 2>&1; then
   sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\]\( __attribute__((aligned([0-9]*)))\)\{0,1\} =/const unsigned char \1[\2]\3 PROGMEM =/' \
     "$work"/avr-sets/tonetab_keypad_*/[0-9]*.c
   # KEYPAD_POWER=0: the receiver without its talk-off rules on power.
-  for rx in GOERTZEL KEYPAD KEYPAD_POWER_0 FRONT PINS PIN_WORDS; do
+  for rx in GOERTZEL KEYPAD KEYPAD_POWER_0 FRONT PINS PIN_WORDS PIN_SHIFTED; do
     mcu=atmega328p
     sources="$here/goertzel_rx.c"
     flags="-DCOST_$rx"

@@ -1,7 +1,8 @@
 /* What a receiver costs a sample on an emulated core: the keypad receiver
  * (tonetab::keypad, samples at 8 kHz: -DCOST_KEYPAD; its band-pass filters and
  * comparators alone: -DCOST_FRONT; fed by two comparator pins at 8 kHz,
- * a bit of each a call: -DCOST_PINS, or packed into words: -DCOST_PIN_WORDS) or the Goertzel baseline (-DCOST_GOERTZEL) over the
+ * a bit of each a call: -DCOST_PINS, packed into words: -DCOST_PIN_WORDS, or
+ * words shifted in by peripherals: -DCOST_PIN_SHIFTED) or the Goertzel baseline (-DCOST_GOERTZEL) over the
  * samples of cost_input.h (8 kHz, keys over noise, written by
  * tonetab_keypad_bench --cost-input), each call timed and summed:
  *   Cortex-M (qemu -icount): SysTick, calibrated on a loop of known length:
@@ -85,6 +86,27 @@ static char take(int16_t port) {
 }
 #define READ(i) ((int16_t)PINS(i))
 #define RECEIVER "keypad from comparator pins, by words"
+#elif defined(COST_PIN_SHIFTED)
+/* The same pins shifted into words by peripherals (each pin into a
+ * synchronous serial port clocked at 8 kHz, say, its words moved by DMA):
+ * no work a sample, the words given to keypad_words. They are packed
+ * here outside the timing. */
+#include "tonetab/keypad.h"
+static keypad_receiver receiver;
+static uint32_t low, high;
+static unsigned packed;
+static void start(void) { keypad_init(&receiver, NULL); }
+static int16_t shift_in(unsigned port) {
+  low = low << 1 | (port & 1u);
+  high = high << 1 | (port >> 1 & 1u);
+  if (++packed < 32u) return 0;
+  packed = 0;
+  return 1;
+}
+static char take(int16_t full) { return full ? keypad_words(&receiver, low, high) : 0; }
+#define READ(i) ((int16_t)PINS(i))
+#define UNTIMED(x) ((x) = shift_in((unsigned)(x)))
+#define RECEIVER "keypad from comparator pins, words shifted in by peripherals"
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
 static goertzel_rx receiver;
@@ -92,11 +114,15 @@ static void start(void) { goertzel_rx_init(&receiver); }
 static char take(int16_t x) { return goertzel_rx_sample(&receiver, x); }
 #define RECEIVER "Goertzel"
 #else
-#error "COST_KEYPAD, COST_FRONT, COST_PINS, COST_PIN_WORDS or COST_GOERTZEL"
+#error "COST_KEYPAD, COST_FRONT, COST_PINS, COST_PIN_WORDS, COST_PIN_SHIFTED or COST_GOERTZEL"
 #endif
-/* What each call is given: a sample, or the pins' port. */
+/* What each call is given: a sample, or the pins' port; and what is done
+ * with it before the timing starts (nothing but for shifted words). */
 #ifndef READ
 #define READ(i) INPUT(i)
+#endif
+#ifndef UNTIMED
+#define UNTIMED(x) ((void)0)
 #endif
 
 
@@ -107,16 +133,20 @@ int main(void) {
   uint64_t total = 0, empty = 0;
   uint32_t i, n = 0, per;
   ticks_start();
-  /* The timing's own cost: an empty pair of readings. */
-  for (i = 0; i < COST_SAMPLES; ++i) {
-    const uint32_t t0 = ticks();
-    sink = READ(i);
-    empty += SPAN(t0);
-  }
-  start();
+  /* The timing's own cost: an empty pair of readings (the input read
+   * before it, as below). */
   for (i = 0; i < COST_SAMPLES; ++i) {
     const int16_t x = READ(i);
     const uint32_t t0 = ticks();
+    empty += SPAN(t0);
+    sink = x;
+  }
+  start();
+  for (i = 0; i < COST_SAMPLES; ++i) {
+    int16_t x = READ(i);
+    uint32_t t0;
+    UNTIMED(x);
+    t0 = ticks();
     const char d = take(x);
     total += SPAN(t0);
     if (d && n + 1 < sizeof heard) heard[n++] = d;
