@@ -34,8 +34,9 @@ if(NOT TARGET tonetab_keypad)
     LABEL "tonetab_keypad_low_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
   tonetab_add_tables(tonetab_keypad_high FORMAT c BEG_FREQ 1209 END_FREQ 1641 STEP 144 DISKRET 0.000125
     LABEL "tonetab_keypad_high_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
-  # A second table for the 1336 Hz column, below it (1353 lies above).
-  tonetab_add_tables(tonetab_keypad_twin FORMAT c BEG_FREQ 1320 END_FREQ 1320 DISKRET 0.000125
+  # Second tables for the 1336 and 1477 Hz columns, below them (1353 and
+  # 1497 lie above).
+  tonetab_add_tables(tonetab_keypad_twin FORMAT c BEG_FREQ 1320 END_FREQ 1455 STEP 135 DISKRET 0.000125
     LABEL "tonetab_keypad_twin_@FREQ@:" ${TONETAB_KEYPAD_TABLE_OPTIONS})
   add_library(tonetab_keypad STATIC ${TONETAB_KEYPAD_SOURCES})
   add_library(tonetab::keypad ALIAS tonetab_keypad)

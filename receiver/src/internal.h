@@ -38,14 +38,14 @@ int32_t keypad_amplitude(int dbfs);
 int32_t keypad_below(int db);
 
 /* The tables of each group (tonetab_keypad_low; tonetab_keypad_high and
- * tonetab_keypad_twin's 1320 Hz) and the keys their tones name. */
+ * tonetab_keypad_twin's 1320 and 1455 Hz) and the keys their tones name. */
 extern const unsigned char *const *const keypad_group_tables[2];
 extern const char keypad_keys[4][4];
 
-/* A group's tables, and the tone of table t: the high group's last table
- * is 1336 Hz's second. */
+/* A group's tables, and the tone of table t: the high group's last two
+ * tables are 1336 and 1477 Hz's second ones. */
 #define KEYPAD_TABLES_OF(g) ((g) ? KEYPAD_HIGH_TABLES : 4u)
-#define KEYPAD_TONE_OF(t) ((t) < 4u ? (t) : 1u)
+#define KEYPAD_TONE_OF(t) ((t) < 4u ? (t) : (t) - 3u)
 
 /* Table t's Cs and Cc so far in group g's window, from the differing-bit
  * counts the group keeps for its bank (bits taken less twice those that

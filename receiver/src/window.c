@@ -69,9 +69,9 @@ static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}
  * as listed (its table within a few hertz), with a range of +-125 Hz, which
  * tells a tone 63..125 Hz off (whose whole window's turn wraps into the
  * zone) from one within it. The half turns' mean may be at most 45 Hz off
- * (184 units of 250/1024 Hz). One a table: the high group's last, 1320 Hz,
- * is 1336 Hz's second. */
-static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0}, {0, -70, -82, -33, 66}};
+ * (184 units of 250/1024 Hz). One a table: the high group's last two,
+ * 1320 and 1455 Hz, are 1336 and 1477 Hz's second ones. */
+static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0, 0}, {0, -70, -82, -33, 66, 90}};
 #define KEYPAD_HALF_ZONE 184
 
 /* 256 * x / m, rounded down, for 0 <= x <= m, 1 <= m <= 2 * KEYPAD_WINDOW
@@ -143,7 +143,7 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
     g->cs[t] = s;
     g->cc[t] = c;
   }
-  /* The next tone: 1336 Hz's two tables are one tone. */
+  /* The next tone: a column's two tables are one tone. */
   for (t = 0; t < n; ++t)
     if (KEYPAD_TONE_OF(t) != KEYPAD_TONE_OF(best) && v[t] > next) next = v[t];
   /* The turns of the strongest alone (their phases divide). */

@@ -7,8 +7,8 @@
  *   samples -> [rate to 8 kHz] -> low-group band-pass (dial tone notched)
  *                              -> high-group band-pass
  *           -> per group, a comparator with hysteresis (one bit a sample)
- *           -> per group, the four tones' tables (and a second for
- *              1336 Hz) over windows of KEYPAD_WINDOW bits
+ *           -> per group, the four tones' tables (and second ones
+ *              for 1336 and 1477 Hz) over windows of KEYPAD_WINDOW bits
  *              (tonetab_bank), one after another
  *           -> per window, each group's strongest tone, its share of the
  *              limited signal and its phase
@@ -62,9 +62,9 @@ extern "C" {
  * limited signal correlated at once (8 ms). */
 #define KEYPAD_RATE 8000u
 #define KEYPAD_WINDOW 64u
-/* Tables of the high group: its four tones' and, last, a second one for
- * the 1336 Hz column (the low group has its four). */
-#define KEYPAD_HIGH_TABLES 5u
+/* Tables of the high group: its four tones' and, last, second ones for
+ * the 1336 and 1477 Hz columns (the low group has its four). */
+#define KEYPAD_HIGH_TABLES 6u
 /* The sections (second-order) of each group's band-pass. */
 #define KEYPAD_LOW_SECTIONS 3u
 #define KEYPAD_HIGH_SECTIONS 2u
