@@ -68,11 +68,14 @@ static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}
  * with the tone: the turn is 1024 * (f - f_table) * 32 / 8000, a tone's own
  * as listed (its table within a few hertz), with a range of +-125 Hz, which
  * tells a tone 63..125 Hz off (whose whole window's turn wraps into the
- * zone) from one within it. The half turns' mean may be at most 45 Hz off
- * (184 units of 250/1024 Hz). One a table: the high group's last two,
- * 1320 and 1455 Hz, are 1336 and 1477 Hz's second ones. */
+ * zone) from one within it (and turns a window's turn one wrap further
+ * where they disagree: strongest()). The half turns' mean may be at most
+ * 60 Hz off (246 units of 250/1024 Hz): the half is coarse, and near
+ * 1333 Hz biased (a key 1.5% + 2 Hz under 1336 Hz reads 25..53 Hz low).
+ * One a table: the high group's last two, 1320 and 1455 Hz, are 1336 and
+ * 1477 Hz's second ones. */
 static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0, 0}, {0, -70, -82, -33, 66, 90}};
-#define KEYPAD_HALF_ZONE 184
+#define KEYPAD_HALF_ZONE 246
 
 /* 256 * x / m, rounded down, for 0 <= x <= m, 1 <= m <= 2 * KEYPAD_WINDOW
  * (|Cs| + |Cc| of a window or of a half). Where int has 32 bits, by the
