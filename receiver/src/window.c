@@ -284,7 +284,11 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
     for (g = 0; g < 2u; ++g) {
       const int32_t zone = zone_of[g][k->tone[g]];
       k->turn[g] += turn[g];
-      if (2 * turn[g] > 3 * zone || 2 * turn[g] < -3 * zone) ++k->wild;
+      /* A glide spoils the key, but not from the key's first window to its
+       * second: the first, filled as the band-pass rises, bends the phase
+       * (in noise, most often past 1.5 zones); that turn still counts in
+       * the mean. */
+      if (k->windows > 2u && (2 * turn[g] > 3 * zone || 2 * turn[g] < -3 * zone)) ++k->wild;
     }
   }
   k->gap = 0;
