@@ -32,9 +32,6 @@ inline std::vector<Condition> Conditions() {
   add("twist +4 dB", true, [](Line &l) { l.twist_db = 4; });
   add("twist -4 dB", true, [](Line &l) { l.twist_db = -4; });
   add("frequency +-(1.5% + 2 Hz) both", true, [](Line &l) { l.offset_low = l.offset_high = 0.015, l.offset_hz = 2; });
-  // Short of the data sheet here (99.5% of keys at this corner, 99.1%
-  // with KEYPAD_POWER=0: docs/keypad.md); held to what it does.
-  c.back().least_right = 0.97;
   add("frequency +-3.5% low", false, [](Line &l) { l.offset_low = 0.035; });
   add("frequency +-3.5% high", false, [](Line &l) { l.offset_high = 0.035; });
   add("third tone -16 dB", true, [](Line &l) { l.third_db = -16; });
@@ -52,9 +49,8 @@ inline std::vector<Condition> Conditions() {
   add("40 ms tones, 40 ms pauses, one key", true, [](Line &l) { l.digits = "5"; });
   // Noise over the whole band.
   add("whole-band SNR 6 dB", true, [](Line &l) { l.snr_db = 6; });
-  c.back().least_right = 0.95;
   add("whole-band SNR 3 dB", true, [](Line &l) { l.snr_db = 3; });
-  c.back().least_right = 0.93; // 95% wanted, the interval's low end
+  c.back().least_right = 0.95; // 40 ms keys at 3 dB: 95% at least
   // Level: the floor and the recent keys.
   add("keys at -30 dBFS", true, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -30 - kDbm0; });
   add("keys at -50 dBFS (under the floor)", false, [](Line &l) { l.low_dbm[0] = l.low_dbm[1] = -50 - kDbm0; });
