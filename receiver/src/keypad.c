@@ -55,8 +55,9 @@ int keypad_init(keypad_receiver *r, const keypad_config *config) {
   }
   keypad_rate_init(&r->rate, r->config.rate);
   r->floor = keypad_amplitude(r->config.floor_dbfs);
-  /* A copy is refused 3 dB short of track_db too. */
-  r->track = r->config.track_db > 3 ? keypad_below(r->config.track_db - 3) : r->config.track_db > 0 ? 32768 : 0;
+  /* A copy is refused 6 dB short of track_db too: an echo that overlaps
+   * another key's ringing tail measures up to a few dB above its level. */
+  r->track = r->config.track_db > 6 ? keypad_below(r->config.track_db - 6) : r->config.track_db > 0 ? 32768 : 0;
   start(r);
   return ok;
 }

@@ -269,7 +269,9 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
   }
   for (g = 0; g < 2u; ++g) {
     if (peak[g] > k->peak[g]) k->peak[g] = peak[g];
-    if (peak[g] < k->least[g]) k->least[g] = peak[g];
+    /* The least peak from the key's second window on (its first is the
+     * band-pass's rise). */
+    if (k->windows == 2u || peak[g] < k->least[g]) k->least[g] = peak[g];
     k->half_turn[g] += half[g];
     if (k->sum[g] < 60000u) k->sum[g] = (uint16_t)(k->sum[g] + m[g]);
     if (m[g] > k->top[g]) {
