@@ -148,8 +148,9 @@ typedef struct keypad_tone {
                                 summed (coarser, but twice the range) */
   int32_t peak[2];           /* per group, its windows' largest amplitude */
   int32_t least[2];          /* per group, the least of its windows' largest
-                                amplitudes (a copy's, even where another
-                                key's tail rings into one of its windows) */
+                                amplitudes after its first (a copy's, even
+                                where another key's tail rings into one of
+                                its windows) */
   uint8_t counted;           /* windows after its first in power and input */
   uint32_t power[2];         /* per group, its output's power over those
                                 windows */
