@@ -78,14 +78,15 @@ static const int16_t half_turn_of[2][KEYPAD_HIGH_TABLES] = {{16, -20, -20, 8, 0,
 #define KEYPAD_HALF_ZONE 246
 
 /* 256 * x / m, rounded down, for 0 <= x <= m, 1 <= m <= 2 * KEYPAD_WINDOW
- * (|Cs| + |Cc| of a window or of a half). Where int has 32 bits, by the
+ * (|Cs| + |Cc| of a window or of a half; x, one of them, within
+ * KEYPAD_WINDOW). Where int has 32 bits, by the
  * reciprocal ceil(2^24 / m): x * it / 2^16 is 256 x / m plus less than
  * 128 / 2^16, under the 1 / m that separates it from the next integer, so
  * the quotient is exact (and x * it < 2^25); a division is a library call
  * of some 50 instructions on the Cortex-M0. Where int has 16 bits (the
  * AVR, whose RAM the table would cost), by a 16-bit division. */
 #if INT_MAX == 32767
-static uint16_t diamond(uint16_t x, uint16_t m) { return (uint16_t)((uint16_t)(x << 8) / m); }
+static uint16_t diamond(uint16_t x, uint16_t m) { return (uint16_t)(((unsigned)x << 8) / m); }
 #else
 typedef char keypad_window_within_reciprocals[KEYPAD_WINDOW <= 64u ? 1 : -1];
 static const uint32_t reciprocal[2u * 64u] = {
