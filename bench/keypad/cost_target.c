@@ -69,44 +69,35 @@ static void start(void) { keypad_init(&receiver, NULL); }
 static char take(int16_t port) { return keypad_bits(&receiver, (unsigned)port, (unsigned)port >> 1); }
 #define READ(i) ((int16_t)PINS(i))
 #define RECEIVER "keypad from comparator pins"
-#elif defined(COST_PIN_WORDS)
-/* The same pins packed as they are read, 32 sample times a word (as a
- * timer interrupt would), the words given to keypad_words. */
+#elif defined(COST_PIN_WORDS) || defined(COST_PIN_SHIFTED)
+/* The same pins packed 32 sample times a word, the words given to
+ * keypad_words: packed in software as they are read (as a timer interrupt
+ * would), timed with the call (COST_PIN_WORDS); or shifted in by
+ * peripherals (each pin into a synchronous serial port clocked at 8 kHz,
+ * say, its words moved by DMA: no work a sample), packed here outside the
+ * timing (COST_PIN_SHIFTED). */
 #include "tonetab/keypad.h"
 static keypad_receiver receiver;
 static uint32_t low, high;
 static unsigned packed;
 static void start(void) { keypad_init(&receiver, NULL); }
-static char take(int16_t port) {
-  low = low << 1 | ((unsigned)port & 1u);
-  high = high << 1 | ((unsigned)port >> 1 & 1u);
-  if (++packed < 32u) return 0;
-  packed = 0;
-  return keypad_words(&receiver, low, high);
-}
-#define READ(i) ((int16_t)PINS(i))
-#define RECEIVER "keypad from comparator pins, by words"
-#elif defined(COST_PIN_SHIFTED)
-/* The same pins shifted into words by peripherals (each pin into a
- * synchronous serial port clocked at 8 kHz, say, its words moved by DMA):
- * no work a sample, the words given to keypad_words. They are packed
- * here outside the timing. */
-#include "tonetab/keypad.h"
-static keypad_receiver receiver;
-static uint32_t low, high;
-static unsigned packed;
-static void start(void) { keypad_init(&receiver, NULL); }
-static int16_t shift_in(unsigned port) {
+/* One sample time's pins into the words: 1 when they are full. */
+static int16_t pack(unsigned port) {
   low = low << 1 | (port & 1u);
   high = high << 1 | (port >> 1 & 1u);
   if (++packed < 32u) return 0;
   packed = 0;
   return 1;
 }
-static char take(int16_t full) { return full ? keypad_words(&receiver, low, high) : 0; }
 #define READ(i) ((int16_t)PINS(i))
-#define UNTIMED(x) ((x) = shift_in((unsigned)(x)))
+#if defined(COST_PIN_WORDS)
+static char take(int16_t port) { return pack((unsigned)port) ? keypad_words(&receiver, low, high) : 0; }
+#define RECEIVER "keypad from comparator pins, by words"
+#else
+static char take(int16_t full) { return full ? keypad_words(&receiver, low, high) : 0; }
+#define UNTIMED(x) ((x) = pack((unsigned)(x)))
 #define RECEIVER "keypad from comparator pins, words shifted in by peripherals"
+#endif
 #elif defined(COST_GOERTZEL)
 #include "goertzel_rx.h"
 static goertzel_rx receiver;
