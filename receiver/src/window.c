@@ -263,6 +263,10 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
     }
   }
   if (k->windows < 255u) ++k->windows;
+  /* No turn from the key's first window to its second: the first, filled
+   * as the band-pass rises, bends the phase (in noise, most often past 1.5
+   * zones; and toward the table's, so that a tone 3.6% off would pass). */
+  if (k->windows == 2u) even = 0;
   for (g = 0; g < 2u; ++g) {
     const uint16_t lo = m[g] < k->last[g] ? m[g] : k->last[g], hi = m[g] < k->last[g] ? k->last[g] : m[g];
     if (5u * lo < 3u * hi) even = 0;
@@ -287,11 +291,7 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
     for (g = 0; g < 2u; ++g) {
       const int32_t zone = zone_of[g][k->tone[g]];
       k->turn[g] += turn[g];
-      /* A glide spoils the key, but not from the key's first window to its
-       * second: the first, filled as the band-pass rises, bends the phase
-       * (in noise, most often past 1.5 zones); that turn still counts in
-       * the mean. */
-      if (k->windows > 2u && (2 * turn[g] > 3 * zone || 2 * turn[g] < -3 * zone)) ++k->wild;
+      if (2 * turn[g] > 3 * zone || 2 * turn[g] < -3 * zone) ++k->wild;
     }
   }
   k->gap = 0;

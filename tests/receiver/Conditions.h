@@ -34,6 +34,11 @@ inline std::vector<Condition> Conditions() {
   add("frequency +-(1.5% + 2 Hz) both", true, [](Line &l) { l.offset_low = l.offset_high = 0.015, l.offset_hz = 2; });
   add("frequency +-3.5% low", false, [](Line &l) { l.offset_low = 0.035; });
   add("frequency +-3.5% high", false, [](Line &l) { l.offset_high = 0.035; });
+  // In noise, with tones long enough to be answered before they settle: a
+  // key's first windows, as the band-pass rises, bend its frequency toward
+  // the table's.
+  add("frequency +-3.6% low, 80 ms tones, SNR 15 dB", false,
+      [](Line &l) { l.offset_low = 0.036, l.tone_ms = 80, l.snr_db = 15; });
   add("third tone -16 dB", true, [](Line &l) { l.third_db = -16; });
   add("noise -12 dB in 3 kHz", true, [](Line &l) { l.noise_3k_db = -12; });
   add("noise -12 dB, keys at -29 dBm0", true, [](Line &l) { l.noise_3k_db = -12, l.low_dbm[0] = l.low_dbm[1] = -29; });
