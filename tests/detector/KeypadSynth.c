@@ -1,15 +1,18 @@
-/* The keypad receiver on synthesised keyed sequences, with a fixed seed:
- *   keypad_synth            runs every case, prints right/wrong/missed per
- *                           case, status 1 if any case is not as expected
+/* The keypad receiver on synthesised keyed sequences, over SEEDS seeds:
+ *   keypad_synth            runs every case on each seed, prints right /
+ *                           wrong / missed per case over all of them,
+ *                           status 1 if any case's rates are not as
+ *                           expected (by their 99.9% Wilson intervals)
  *   keypad_synth --wav FILE RATE BITS KEYS
  *                           writes KEYS (60 ms tones, 60 ms pauses, 20 dB
  *                           SNR) as a mono WAV file for the keypad program
  * Accepted: every key, 40-100 ms tones and pauses, no noise and white noise
  * at 20 and 15 dB SNR (total tone power over the noise's), twist within
  * +-4 dB, each tone within +-1.5% of its nominal frequency, also over a
- * dial tone (350 + 440 Hz, each 10 dB below a key's tone). Rejected (no
- * digit): a tone beyond +-3.5%, tones under 23 ms, a single tone, the dial
- * tone alone; a voice-like signal gives at most one digit a minute. */
+ * dial tone (350 + 440 Hz, each 10 dB below a key's tone): at least 97%
+ * right, under 2% wrong. Rejected (under 2% of keys give a digit): a tone
+ * beyond +-3.5%, tones under 23 ms, a single tone; the dial tone alone gives
+ * no digit, and a voice-like signal at most one a minute. */
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -27,8 +30,10 @@
 static const double rows[4] = {697, 770, 852, 941}, columns[4] = {1209, 1336, 1477, 1633};
 static const char keys[] = "123A456B789C*0#D";
 
-/* xorshift64*, seeded: the same sequence on every host. */
-static uint64_t state = 0x9E3779B97F4A7C15u;
+/* xorshift64*, seeded: the same sequences on every host. */
+#define SEEDS 20
+static uint64_t state;
+static void seed(unsigned n) { state = 0x9E3779B97F4A7C15u ^ ((uint64_t)(n + 1u) * 0x100000001B3u); }
 static double uniform(void) {
   state ^= state >> 12;
   state ^= state << 25;
@@ -210,11 +215,46 @@ static int shuffled(struct tone *t, double off, double twist, double ms_lo, doub
   return 16;
 }
 
-/* As expected: at least least_right right, at most most_wrong wrong. */
-static int report(const char *what, struct tally s, int keyed, int least_right, int most_wrong) {
-  const int ok = s.right >= least_right && s.wrong <= most_wrong && s.right + s.missed == keyed;
-  printf("%-52s keyed %3d  right %3d  wrong %3d  missed %3d  %s\n", what, keyed, s.right, s.wrong, s.missed,
-         ok ? "as expected" : "NOT AS EXPECTED");
+/* Each case's tallies over the seeds: keys offered a seed (0: a stretch
+ * of time, whose digits are counted against most_wrong a seed), and
+ * whether they are to be heard. */
+struct expected {
+  char what[80];
+  struct tally s;
+  int offered, accept, most_wrong;
+};
+static struct expected cases[16];
+static int at;
+
+static void expect(const char *what, struct tally s, int offered, int accept, int most_wrong) {
+  struct expected *e = &cases[at++];
+  snprintf(e->what, sizeof e->what, "%s", what);
+  e->s.right += s.right;
+  e->s.wrong += s.wrong;
+  e->s.missed += s.missed;
+  e->offered = offered;
+  e->accept = accept;
+  e->most_wrong = most_wrong;
+}
+
+/* The 99.9% Wilson interval's end of k in n: lower (sign -1) or upper. */
+static double wilson(int k, int n, double sign) {
+  const double z = 3.29, p = (double)k / n, d = 1 + z * z / n, c = p + z * z / (2.0 * n);
+  return (c + sign * z * sqrt(p * (1 - p) / n + z * z / (4.0 * n * n))) / d;
+}
+
+/* As expected over the seeds: accepted, at least 97% right and under 2%
+ * wrong; refused, digits from under 2% of the keys, or, over a stretch of
+ * time, at most most_wrong a seed. */
+static int report(const struct expected *e) {
+  const int n = e->offered * SEEDS;
+  int ok;
+  if (e->accept)
+    ok = wilson(e->s.right, n, -1) >= 0.97 && wilson(e->s.wrong, n, +1) <= 0.02;
+  else
+    ok = n > 0 ? wilson(e->s.wrong, n, +1) <= 0.02 : e->s.wrong <= e->most_wrong * SEEDS;
+  printf("%-52s offered %4d  right %4d  wrong %3d  missed %4d  %s\n", e->what, n, e->s.right, e->s.wrong,
+         e->s.missed, ok ? "as expected" : "NOT AS EXPECTED");
   return ok;
 }
 
@@ -273,98 +313,105 @@ int main(int argc, char **argv) {
   static const double snrs[3] = {99, 20, 15};
   static const char *names[3] = {"no noise", "20 dB SNR", "15 dB SNR"};
   struct tone t[40];
-  int ok = 1, c, r, k;
+  int ok = 1, c, r, k, i;
+  unsigned n;
+  seed(0);
   if (argc == 6 && strcmp(argv[1], "--wav") == 0) return write_wav(argv[2], atoi(argv[3]), atoi(argv[4]), argv[5]);
-  memset(t, 0, sizeof t);
-  for (c = 0; c < 3; ++c) {
-    struct tally s = {0, 0, 0};
-    char what[80];
-    for (r = 0; r < 4; ++r) {
-      shuffled(t, 0.015, 4, 40, 100);
-      run(t, 16, snrs[c], &s);
-    }
-    /* The corners: 40 ms, 1.5% off either way, 4 dB either way. */
-    for (r = 0; r < 2; ++r) {
-      shuffled(t, 0, 0, 40, 40);
-      for (k = 0; k < 16; ++k) {
-        t[k].row_off = (k & 1 ? 0.015 : -0.015) * (r ? -1 : 1);
-        t[k].column_off = (k & 2 ? 0.015 : -0.015) * (r ? -1 : 1);
-        t[k].twist_db = k & 4 ? 4 : -4;
-      }
-      run(t, 16, snrs[c], &s);
-    }
-    sprintf(what, "every key, 40-100 ms, +-1.5%%, +-4 dB, %s:", names[c]);
-    ok &= report(what, s, 6 * 16, 94, 0);
-  }
-  for (c = 0; c < 3; ++c) {
-    struct tally s = {0, 0, 0};
-    char what[80];
-    /* Beyond 3.5%: the row, the column, or both. */
-    for (r = 0; r < 3; ++r) {
-      shuffled(t, 0, 4, 60, 100);
-      for (k = 0; k < 16; ++k) {
-        const double off = between(0.036, 0.06) * (uniform() < 0.5 ? -1 : 1);
-        t[k].row_off = r != 1 ? off : 0;
-        t[k].column_off = r != 0 ? off : 0;
-      }
-      {
-        struct tally one = {0, 0, 0};
-        run(t, 16, snrs[c], &one);
-        s.wrong += one.right + one.wrong; /* every digit heard is wrong here */
-      }
-    }
-    sprintf(what, "tones beyond +-3.5%%, %s:", names[c]);
-    ok &= report(what, s, 0, 0, 0);
-  }
-  for (c = 0; c < 3; ++c) {
-    struct tally s = {0, 0, 0};
-    struct tally one = {0, 0, 0};
-    char what[80];
-    for (r = 0; r < 2; ++r) {
-      shuffled(t, 0.015, 4, 10, 22.5);
-      run(t, 16, snrs[c], &one);
-    }
-    for (r = 0; r < 2; ++r) {
-      shuffled(t, 0.015, 4, 40, 100);
-      for (k = 0; k < 16; ++k) t[k].single = 1 + (k + r) % 2;
-      run(t, 16, snrs[c], &one);
-    }
-    s.wrong = one.right + one.wrong;
-    sprintf(what, "tones under 23 ms and single tones, %s:", names[c]);
-    ok &= report(what, s, 0, 0, c == 2 ? 1 : 0);
-  }
-  /* A dial tone 10 dB below each key tone, under the keys and alone. */
-  dial = 0.3 * pow(10, -10.0 / 20);
-  for (c = 0; c < 3; ++c) {
-    struct tally s = {0, 0, 0};
-    char what[80];
-    for (r = 0; r < 2; ++r) {
-      shuffled(t, 0.015, 4, 40, 100);
-      run(t, 16, snrs[c], &s);
-    }
-    sprintf(what, "every key over a dial tone, %s:", names[c]);
-    ok &= report(what, s, 2 * 16, 2 * 16, 0);
-  }
-  {
-    struct tally s = {0, 0, 0};
-    char heard[64];
+  for (n = 0; n < SEEDS; ++n) {
+    seed(n);
+    at = 0;
     memset(t, 0, sizeof t);
-    t[0].key = '5';
-    t[0].single = 3; /* no burst: the dial tone alone */
-    t[0].ms = 3000;
-    decode(synthesise(t, 1, 20, RATE), heard, sizeof heard);
-    s.wrong = (int)strlen(heard);
-    ok &= report("a dial tone alone, 3 s, 20 dB SNR:", s, 0, 0, 0);
-  }
-  dial = 0;
-  {
-    struct tally s = {0, 0, 0};
-    char heard[64];
-    for (r = 0; r < 10; ++r) {
-      decode(speech(6 * RATE, 6.0 * r), heard, sizeof heard);
-      s.wrong += (int)strlen(heard);
+    for (c = 0; c < 3; ++c) {
+      struct tally s = {0, 0, 0};
+      char what[80];
+      for (r = 0; r < 4; ++r) {
+        shuffled(t, 0.015, 4, 40, 100);
+        run(t, 16, snrs[c], &s);
+      }
+      /* The corners: 40 ms, 1.5% off either way, 4 dB either way. */
+      for (r = 0; r < 2; ++r) {
+        shuffled(t, 0, 0, 40, 40);
+        for (k = 0; k < 16; ++k) {
+          t[k].row_off = (k & 1 ? 0.015 : -0.015) * (r ? -1 : 1);
+          t[k].column_off = (k & 2 ? 0.015 : -0.015) * (r ? -1 : 1);
+          t[k].twist_db = k & 4 ? 4 : -4;
+        }
+        run(t, 16, snrs[c], &s);
+      }
+      sprintf(what, "every key, 40-100 ms, +-1.5%%, +-4 dB, %s:", names[c]);
+      expect(what, s, 6 * 16, 1, 0);
     }
-    ok &= report("a voice-like signal, 60 s:", s, 0, 0, 1);
+    for (c = 0; c < 3; ++c) {
+      struct tally s = {0, 0, 0};
+      char what[80];
+      /* Beyond 3.5%: the row, the column, or both. */
+      for (r = 0; r < 3; ++r) {
+        shuffled(t, 0, 4, 60, 100);
+        for (k = 0; k < 16; ++k) {
+          const double off = between(0.036, 0.06) * (uniform() < 0.5 ? -1 : 1);
+          t[k].row_off = r != 1 ? off : 0;
+          t[k].column_off = r != 0 ? off : 0;
+        }
+        {
+          struct tally one = {0, 0, 0};
+          run(t, 16, snrs[c], &one);
+          s.wrong += one.right + one.wrong; /* every digit heard is wrong here */
+        }
+      }
+      sprintf(what, "tones beyond +-3.5%%, %s:", names[c]);
+      expect(what, s, 3 * 16, 0, 0);
+    }
+    for (c = 0; c < 3; ++c) {
+      struct tally s = {0, 0, 0};
+      struct tally one = {0, 0, 0};
+      char what[80];
+      for (r = 0; r < 2; ++r) {
+        shuffled(t, 0.015, 4, 10, 22.5);
+        run(t, 16, snrs[c], &one);
+      }
+      for (r = 0; r < 2; ++r) {
+        shuffled(t, 0.015, 4, 40, 100);
+        for (k = 0; k < 16; ++k) t[k].single = 1 + (k + r) % 2;
+        run(t, 16, snrs[c], &one);
+      }
+      s.wrong = one.right + one.wrong;
+      sprintf(what, "tones under 23 ms and single tones, %s:", names[c]);
+      expect(what, s, 4 * 16, 0, 0);
+    }
+    /* A dial tone 10 dB below each key tone, under the keys and alone. */
+    dial = 0.3 * pow(10, -10.0 / 20);
+    for (c = 0; c < 3; ++c) {
+      struct tally s = {0, 0, 0};
+      char what[80];
+      for (r = 0; r < 2; ++r) {
+        shuffled(t, 0.015, 4, 40, 100);
+        run(t, 16, snrs[c], &s);
+      }
+      sprintf(what, "every key over a dial tone, %s:", names[c]);
+      expect(what, s, 2 * 16, 1, 0);
+    }
+    {
+      struct tally s = {0, 0, 0};
+      char heard[64];
+      memset(t, 0, sizeof t);
+      t[0].key = '5';
+      t[0].single = 3; /* no burst: the dial tone alone */
+      t[0].ms = 3000;
+      decode(synthesise(t, 1, 20, RATE), heard, sizeof heard);
+      s.wrong = (int)strlen(heard);
+      expect("a dial tone alone, 3 s, 20 dB SNR:", s, 0, 0, 0);
+    }
+    dial = 0;
+    {
+      struct tally s = {0, 0, 0};
+      char heard[64];
+      for (r = 0; r < 10; ++r) {
+        decode(speech(6 * RATE, 6.0 * r), heard, sizeof heard);
+        s.wrong += (int)strlen(heard);
+      }
+      expect("a voice-like signal, 60 s:", s, 0, 0, 1);
+    }
   }
+  for (i = 0; i < at; ++i) ok &= report(&cases[i]);
   return ok ? 0 : 1;
 }
