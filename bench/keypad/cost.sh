@@ -6,9 +6,11 @@
 #   bench/keypad/cost.sh BUILD_DIR [WORK_DIR]
 # BUILD_DIR: a build with -DTONETAB_BENCH=ON (tonetab_keypad_bench and the
 # receiver's sets of tables). Needs arm-none-eabi-gcc and qemu-system-arm; avr-gcc and
-# simavr for the AVR (else that part is left out). PINS: the receiver fed
-# by two comparator pins (the band split in hardware), read each sample
-# from what the receiver's front end makes of the same samples.
+# simavr for the AVR (else that part is left out). PINS, PIN_WORDS and
+# PIN_SHIFTED: the receiver fed by two comparator pins (the band split in
+# hardware; their states are what its front end makes of the same samples),
+# a bit of each a call, packed into words in software, or shifted in by
+# peripherals.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -20,7 +22,9 @@ mkdir -p "$work"
 sets=$(find "$build/tests/detector/tonetab" "$build/bench/keypad/tonetab" "$build/tonetab" -maxdepth 1 \
   -name tonetab_keypad_low 2>/dev/null | head -n 1)
 sets=$(dirname "$sets")
-set_sources=$(find "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" "$sets/tonetab_keypad_twin" -name '*.c' | sort | tr '\n' ';')
+set_dirs="$sets/tonetab_keypad_low $sets/tonetab_keypad_high $sets/tonetab_keypad_twin"
+# shellcheck disable=SC2086
+set_sources=$(find $set_dirs -name '*.c' | sort | tr '\n' ';')
 keypad_sources="$(ls "$root"/receiver/src/*.c | tr '\n' ';')$set_sources"
 common="-DNDEBUG;-I$here;-I$work;-I$root/receiver/include;-I$sets"
 for core in m0 m4; do
@@ -37,7 +41,8 @@ if command -v avr-gcc >/dev/null 2>&1 && command -v simavr >/dev/null 2>&1; then
   avr="-std=c99 -O2 -ffreestanding -DNDEBUG -I$here -I$work -I$root/detector/include -I$root/tests/detector -I$root/tests/detector/target"
   rm -rf "$work/avr-sets"
   mkdir -p "$work/avr-sets"
-  cp -R "$sets/tonetab_keypad_low" "$sets/tonetab_keypad_high" "$sets/tonetab_keypad_twin" "$work/avr-sets/"
+  # shellcheck disable=SC2086
+  cp -R $set_dirs "$work/avr-sets/"
   # The tables into program memory, read through pgm_read_byte.
   sed -i 's/^const unsigned char \([a-z0-9_]*\)\[\([0-9]*\)\]\( __attribute__((aligned([0-9]*)))\)\{0,1\} =/const unsigned char \1[\2]\3 PROGMEM =/' \
     "$work"/avr-sets/tonetab_keypad_*/[0-9]*.c
