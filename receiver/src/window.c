@@ -51,6 +51,9 @@
 #ifndef KEYPAD_OUTSIDE
 #define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
 #endif
+#ifndef KEYPAD_RISE
+#define KEYPAD_RISE 4 /* a key begins again at a window 12 dB over its peak so far */
+#endif
 #ifndef KEYPAD_MEAN_ZONE_X5
 #define KEYPAD_MEAN_ZONE_X5 4u /* the key's mean turn within 4/5 of the zone: 2% + 0.8 Hz */
 #endif
@@ -369,6 +372,16 @@ static int heard(const keypad_tone *k) {
   return 1;
 }
 
+/* Whether the key, not yet answered, begins again here: this window's
+ * peak in either group over KEYPAD_RISE times the key's there so far.
+ * Noise between keys names a key now and then; where it names the next
+ * one just before that key comes, those windows' turns would spoil the
+ * key's, so the key is taken from its own rise instead (each group's: a
+ * window may hold one group's rise and the next the other's). */
+static int risen(const keypad_tone *k, const int32_t peak[2]) {
+  return !k->answered && (peak[0] > KEYPAD_RISE * k->peak[0] || peak[1] > KEYPAD_RISE * k->peak[1]);
+}
+
 static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
@@ -394,11 +407,11 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 8u * m[1] >= KEYPAD_APART_X8 * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
-  if (k->key != 0 && key == k->key) {
+  if (k->key != 0 && key == k->key && !risen(k, peak)) {
     add(k, m, turn, peak, half, power, level, input);
   } else {
     /* A window naming no key is let pass within the tone; one naming
-     * another starts that one. */
+     * another, or the same one risen (risen()), starts that one. */
     if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
     k->key = 0;
     if (key == 0) return 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "Conditions.h"
@@ -52,6 +53,38 @@ TEST_P(Condition_, HeldTo) {
   } else {
     const unsigned answered = s.right + s.wrong + s.extra;
     EXPECT_LE(WilsonHigh(answered, n), 0.01) << answered << " digits for " << n << " keys";
+  }
+}
+
+// A key whose windows begin with a faint, off-frequency start of the same
+// digit (as noise between keys sometimes names the next key just before
+// it): 24 ms 20 dB down with its low tone 5% high, whose turns alone would
+// be far off the tone's, then 40 ms of the key. The key is heard from its
+// own rise: once, right, whatever the start's place in a window.
+TEST(Receiver, KeyTakenFromItsRise) {
+  const double low[4] = {697, 770, 852, 941}, high[4] = {1209, 1336, 1477, 1633};
+  const char keys[] = "123A456B789C*0#D";
+  const double pi = 3.14159265358979323846, rate = 8000;
+  for (unsigned key : {0u, 5u, 10u, 14u}) {
+    for (unsigned shift : {0u, 21u, 42u}) {
+      Keyed keyed;
+      const unsigned lead = 480 + shift, start = 192, tone = 320;
+      const double fl = low[key / 4], fh = high[key % 4];
+      keyed.samples.assign(lead + start + tone + 800, 0);
+      for (unsigned n = 0; n < start + tone; ++n) {
+        const bool faint = n < start;
+        const double a = faint ? 1000 : 10000, t = n / rate;
+        keyed.samples[lead + n] =
+            static_cast<int16_t>(a * (std::sin(2 * pi * fl * (faint ? 1.05 : 1.0) * t) + std::sin(2 * pi * fh * t + 1)));
+      }
+      keyed.digits = std::string(1, keys[key]);
+      keyed.start_s = {lead / rate};
+      keyed.end_s = {(lead + start + tone) / rate};
+      const Score s = Decode(keyed, 8000);
+      EXPECT_EQ(s.right, 1u) << keys[key] << " shifted " << shift << ": " << s.missed << " missed, " << s.wrong
+                             << " wrong";
+      EXPECT_EQ(s.extra, 0u) << keys[key] << " shifted " << shift;
+    }
   }
 }
 
