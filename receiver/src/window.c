@@ -133,30 +133,35 @@ static int32_t phase_of(int32_t s, int32_t c) {
 static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, int32_t *half,
                           uint16_t *second) {
   const unsigned n = KEYPAD_TABLES_OF(which);
-  unsigned t, best = 0;
-  uint16_t v[KEYPAD_HIGH_TABLES], next = 0;
-  uint32_t top_p = 0;
+  /* In int: |Cs|, |Cc| <= 64, so P <= 8192 and M <= 128 even where int
+   * has 16 bits. */
+  const int taken = (int)g->bank.taken;
+  unsigned t, best = 0, top_p = 0, next = 0, tone;
+  unsigned char v[KEYPAD_HIGH_TABLES];
   int16_t was_s = 0, was_c = 0; /* the strongest table's Cs, Cc a window before */
   for (t = 0; t < n; ++t) {
-    const int16_t s = KEYPAD_CS(g, t), c = KEYPAD_CC(g, t);
-    const uint32_t p = (uint32_t)((int32_t)s * s + (int32_t)c * c);
-    v[t] = (uint16_t)((s < 0 ? -s : s) + (c < 0 ? -c : c));
+    const int s = taken - 2 * (int)g->counts[t].sine, c = taken - 2 * (int)g->counts[t].cosine;
+    const unsigned p = (unsigned)(s * s + c * c);
+    v[t] = (unsigned char)((s < 0 ? -s : s) + (c < 0 ? -c : c));
     if (p > top_p) {
       top_p = p;
       best = t;
-      was_s = g->cs[t];
-      was_c = g->cc[t];
     }
-    g->cs[t] = s;
-    g->cc[t] = c;
+  }
+  was_s = g->cs[best];
+  was_c = g->cc[best];
+  for (t = 0; t < n; ++t) {
+    g->cs[t] = KEYPAD_CS(g, t);
+    g->cc[t] = KEYPAD_CC(g, t);
   }
   /* The next tone: a column's two tables are one tone. */
+  tone = KEYPAD_TONE_OF(best);
   for (t = 0; t < n; ++t)
-    if (KEYPAD_TONE_OF(t) != KEYPAD_TONE_OF(best) && v[t] > next) next = v[t];
+    if (KEYPAD_TONE_OF(t) != tone && v[t] > next) next = v[t];
   /* The turns of the strongest alone (their phases divide). */
   if (top_p > 0u) {
     const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
-    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][KEYPAD_TONE_OF(best)] + 512) &
+    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][tone] + 512) &
                       1023u) -
             512;
     *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
@@ -173,10 +178,10 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
     if (apart > 640) *turn += 1024;
     else if (apart < -640) *turn -= 1024;
   }
-  *m = v[best] > KEYPAD_WINDOW ? (uint16_t)KEYPAD_WINDOW : v[best];
-  if (second) *second = next;
+  *m = (uint16_t)(v[best] > KEYPAD_WINDOW ? KEYPAD_WINDOW : v[best]);
+  if (second) *second = (uint16_t)next;
   tonetab_bank_restart(&g->bank);
-  return KEYPAD_TONE_OF(best);
+  return tone;
 }
 
 /* The recent keys' levels fall by 1/128 a window (8.5 dB a second). */
