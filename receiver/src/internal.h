@@ -58,4 +58,9 @@ extern const char keypad_keys[4][4];
  * @return a digit, or 0 */
 char keypad_window(keypad_receiver *r);
 
+/* The key under way has ended (the input has): its digit if it is heard
+ * and was not answered yet.
+ * @return a digit, or 0 */
+char keypad_ended(keypad_receiver *r);
+
 #endif

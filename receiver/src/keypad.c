@@ -25,6 +25,7 @@ static void start(keypad_receiver *r) {
   }
   r->tone.key = 0;
   r->tone.answered = 0;
+  r->tone.first = r->tone.decided = 0;
   r->tone.tone[0] = r->tone.tone[1] = 0;
   r->tone.gap = r->tone.windows = r->tone.turns = r->tone.wild = 0;
   for (g = 0; g < 2u; ++g) {
@@ -143,6 +144,7 @@ char keypad_words(keypad_receiver *r, uint32_t low, uint32_t high) {
 }
 
 char keypad_end(keypad_receiver *r) {
+  const char digit = keypad_ended(r);
   unsigned g;
   for (g = 0; g < 2u; ++g) {
     tonetab_bank_restart(&r->group[g].bank);
@@ -151,5 +153,5 @@ char keypad_end(keypad_receiver *r) {
     r->group[g].power = r->group[g].input = r->group[g].level = 0;
   }
   r->tone.key = 0;
-  return 0;
+  return digit;
 }

@@ -51,6 +51,9 @@
 #ifndef KEYPAD_OUTSIDE
 #define KEYPAD_OUTSIDE 128u /* a background outside both groups: over 128 times the power in them */
 #endif
+#ifndef KEYPAD_DECIDE
+#define KEYPAD_DECIDE 5u /* a key going on past 5 windows is answered by its verdict at 5 */
+#endif
 #ifndef KEYPAD_RISE
 #define KEYPAD_RISE 4 /* a key begins again at a window 12 dB over its peak so far */
 #endif
@@ -240,6 +243,7 @@ static void begin(keypad_tone *k, char key, const unsigned tone[2], const uint16
   k->power[0] = k->power[1] = k->input = 0;
   k->spread[0] = k->spread[1] = 0;
   k->answered = 0;
+  k->first = k->decided = 0;
   k->gap = 0;
   k->windows = 1;
   k->turns = 0;
@@ -387,12 +391,34 @@ static int risen(const keypad_tone *k, const int32_t peak[2]) {
   return !k->answered && (peak[0] > KEYPAD_RISE * k->peak[0] || peak[1] > KEYPAD_RISE * k->peak[1]);
 }
 
+/* The key's verdict now: 0 not heard, 1 heard, 2 heard but a copy of a
+ * recent key (an echo). */
+static uint8_t verdict(const keypad_receiver *r) { return heard(&r->tone) ? (echo(r) ? 2u : 1u) : 0u; }
+
+/* Answers the key by verdict v: its digit if heard and not an echo. */
+static char say(keypad_receiver *r, uint8_t v) {
+  if (v == 0u) return 0;
+  r->tone.answered = 1;
+  if (v == 2u) return 0;
+  remember(r);
+  return r->tone.key;
+}
+
+/* A key ended within KEYPAD_DECIDE windows (its last may be the
+ * band-pass's fall): answered by its first verdict, else by the one at
+ * KEYPAD_DECIDE windows. */
+char keypad_ended(keypad_receiver *r) {
+  const keypad_tone *k = &r->tone;
+  if (k->key == 0 || k->answered || k->windows > KEYPAD_DECIDE) return 0;
+  return say(r, k->first ? k->first : k->decided);
+}
+
 static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
   unsigned tone[2], g;
-  char key;
+  char key, digit;
   int named;
   for (g = 0; g < 2u; ++g) {
     tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], &half[g], g ? &second : NULL);
@@ -413,21 +439,38 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
   fall(r);
   if (k->key != 0 && key == k->key && !risen(k, peak)) {
+    /* Whether the key goes on at its level (not a weaker window after
+     * its end: noise, or its ringing tail): within 6 dB of its least peak
+     * in both groups. */
+    const int going = 2 * peak[0] >= k->least[0] && 2 * peak[1] >= k->least[1];
     add(k, m, turn, peak, half, power, level, input);
-  } else {
-    /* A window naming no key is let pass within the tone; one naming
-     * another, or the same one risen (risen()), starts that one. */
-    if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
-    k->key = 0;
-    if (key == 0) return 0;
+    if (k->answered) return 0;
+    /* Up to KEYPAD_DECIDE windows the key's verdicts are kept; a key
+     * that goes on past them is answered by the one at KEYPAD_DECIDE
+     * (more of a voice's glide shows by then), or later by the latest. */
+    if (k->windows < KEYPAD_DECIDE) {
+      if (k->first == 0u) k->first = verdict(r);
+      return 0;
+    }
+    if (k->windows == KEYPAD_DECIDE) {
+      k->decided = verdict(r);
+      return 0;
+    }
+    if (k->windows == KEYPAD_DECIDE + 1u) return say(r, going ? k->decided : k->first ? k->first : k->decided);
+    return say(r, verdict(r));
+  }
+  /* A window naming no key is let pass within the tone; one naming
+   * another, or the same one risen (risen()), starts that one. A key that
+   * ended within KEYPAD_DECIDE windows is answered now (not the same key
+   * risen: those windows were the noise before it). */
+  if (k->key != 0 && key == 0 && ++k->gap <= KEYPAD_GAP) return 0;
+  digit = key != k->key ? keypad_ended(r) : 0;
+  k->key = 0;
+  if (key != 0) {
     begin(k, key, tone, m, peak, half);
     background(r, k->outside);
   }
-  if (k->answered || !heard(k)) return 0;
-  k->answered = 1;
-  if (echo(r)) return 0;
-  remember(r);
-  return k->key;
+  return digit;
 }
 
 char keypad_window(keypad_receiver *r) {

@@ -99,8 +99,9 @@ Score Decode(const Keyed &keyed, unsigned rate, int floor_dbfs, int track_db) {
   std::vector<unsigned> answers(keyed.digits.size(), 0);
   std::vector<bool> right(keyed.digits.size(), false);
   Score score;
-  for (size_t n = 0; n < keyed.samples.size(); ++n) {
-    const char d = keypad_sample(&r, keyed.samples[n]);
+  for (size_t n = 0; n <= keyed.samples.size(); ++n) {
+    // The end of the input answers a key still on.
+    const char d = n < keyed.samples.size() ? keypad_sample(&r, keyed.samples[n]) : keypad_end(&r);
     if (!d) continue;
     const double t = static_cast<double>(n) / rate;
     // The key under way or last ended.
@@ -113,7 +114,6 @@ Score Decode(const Keyed &keyed, unsigned rate, int floor_dbfs, int track_db) {
     if (++answers[k] == 1 && d == keyed.digits[k]) right[k] = true;
     else if (answers[k] > 1) ++score.extra;
   }
-  keypad_end(&r);
   for (size_t k = 0; k < answers.size(); ++k) {
     if (answers[k] == 0) ++score.missed;
     else if (right[k]) ++score.right;

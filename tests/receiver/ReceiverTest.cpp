@@ -88,6 +88,55 @@ TEST(Receiver, KeyTakenFromItsRise) {
   }
 }
 
+// A pair at key 1's tones (shifted 0..63 samples in its first window),
+// its low tone jumping 4.5% up three windows after the one it starts in
+// (a voice's harmonics gliding away; the band-pass shows the jump in the
+// pair's fifth window), or steady; of 40 or 80 ms. A pair that goes on
+// past five windows is judged by how its frequencies held over all five:
+// the jump gives no digit, though the pair's first four windows hold the
+// key.
+// Steady, an 80 ms pair is answered while it is on; a 40 ms one within
+// three windows of its end.
+TEST(Receiver, AnsweredByFiveWindows) {
+  struct Case {
+    const char *name;
+    bool jump;
+    unsigned tone;   // samples
+    bool digit;
+  };
+  const Case cases[] = {{"80 ms, jumping", true, 640, false},
+                        {"80 ms, steady", false, 640, true},
+                        {"40 ms, steady", false, 320, true}};
+  const double pi = 3.14159265358979323846, rate = 8000;
+  for (const Case &c : cases) {
+    for (unsigned shift : {0u, 16u, 32u, 48u, 63u}) {
+      keypad_receiver r;
+      keypad_init(&r, nullptr);
+      const unsigned start = 640 + shift, jump = (start / 64 + 3) * 64, end = start + c.tone;
+      double phase = 0;
+      unsigned answers = 0, at = 0;
+      for (unsigned n = 0; n < end + 800; ++n) {
+        double x = 0;
+        if (n >= start && n < end) {
+          phase += 2 * pi * 697 * (c.jump && n >= jump ? 1.045 : 1.0) / rate;
+          x = 8000 * (std::sin(phase) + std::sin(2 * pi * 1209 * (n - start) / rate));
+        }
+        if (keypad_sample(&r, static_cast<int16_t>(x)) == '1') {
+          ++answers;
+          at = n;
+        }
+      }
+      EXPECT_EQ(answers, c.digit ? 1u : 0u) << c.name << ", shifted " << shift;
+      if (c.digit && answers == 1u) {
+        if (c.tone > 320u) {
+          EXPECT_LT(at, end) << c.name << ", shifted " << shift;
+        }
+        EXPECT_LE(at, end + 3u * 64u) << c.name << ", shifted " << shift;
+      }
+    }
+  }
+}
+
 std::string Name(const ::testing::TestParamInfo<Condition> &info) {
   std::string name;
   for (const char *p = info.param.name; *p; ++p) {

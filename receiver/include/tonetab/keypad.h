@@ -36,10 +36,13 @@
  * instead of toggling it at random, while a tone above it toggles the pin
  * at its own frequency (only its phase lags).
  *
- * Each digit is answered once, while its tone is still on, as soon as the
- * tone has lasted long enough and its frequencies have been checked; a
- * tone then has to stop (a pause of about two windows) before the same key
- * counts again.
+ * Each digit is answered once, when the tone has lasted long enough and its
+ * frequencies have been checked: a tone that goes on past five windows
+ * (40 ms of 8 ms windows) is answered at its sixth, by how it held over
+ * the five (a voice's harmonics glide away by then); a shorter one when it
+ * ends (within two windows of its end, or at keypad_end). A tone then has
+ * to stop (a pause of about two windows) before the same key counts
+ * again.
  *
  * C99, freestanding: no heap, no library calls, no floating point. The
  * state (keypad_receiver) is the caller's; the tables are the library's own
@@ -134,6 +137,10 @@ typedef struct keypad_group {
 typedef struct keypad_tone {
   char key;                  /* '0'-'9', '*', '#', 'A'-'D', or 0 */
   char answered;             /* its digit has been given */
+  uint8_t first;             /* its verdict when first heard within
+                                KEYPAD_DECIDE - 1 windows: 0 none, 1 heard,
+                                2 heard but an echo */
+  uint8_t decided;           /* its verdict at KEYPAD_DECIDE windows */
   uint8_t tone[2];           /* per group, the key's tone (0..3) */
   uint8_t gap;               /* windows without it since its last one */
   uint8_t windows;           /* windows that named it (at most 255) */
@@ -224,7 +231,8 @@ char keypad_words(keypad_receiver *r, uint32_t low, uint32_t high);
 
 /* Ends the input (the window under way is dropped).
  * @param r the receiver
- * @return 0: a digit is answered while its tone is on, never later */
+ * @return the digit of a key still on, if it is heard (a key shorter than
+ *         six windows is answered when it ends), or 0 */
 char keypad_end(keypad_receiver *r);
 
 /* The rate conversion alone: starts d for input at rate samples a second.
