@@ -37,7 +37,10 @@
 #define KEYPAD_FLAT_X256 690u /* the bands' flatness summed at most 2.70 */
 #endif
 #ifndef KEYPAD_FLAT_LOW_X256
-#define KEYPAD_FLAT_LOW_X256 348u /* and the low band's at most 1.36 */
+#define KEYPAD_FLAT_LOW_X256 369u /* and the low band's at most 1.44 */
+#endif
+#ifndef KEYPAD_FLAT_LATE_X256
+#define KEYPAD_FLAT_LATE_X256 348u /* or 1.36 for a key answered after its sixth window */
 #endif
 #ifndef KEYPAD_FLAT_HIGH_X256
 #define KEYPAD_FLAT_HIGH_X256 358u /* and the high band's at most 1.40 */
@@ -328,8 +331,9 @@ static uint32_t flatness(const keypad_tone *k, unsigned g) {
   return (uint32_t)(((uint64_t)k->power[g] << 14) / k->spread[g]);
 }
 
-/* Whether the key has lasted long enough and held its frequencies. */
-static int heard(const keypad_tone *k) {
+/* Whether the key has lasted long enough and held its frequencies; its
+ * low band's flatness at most flat_low / 256. */
+static int heard(const keypad_tone *k, uint32_t flat_low) {
   unsigned g;
   if (k->windows < 4u || k->turns < 2u || k->wild > 0u) return 0;
   /* The pair's share of the input's power, before limiting: a key's two
@@ -343,15 +347,16 @@ static int heard(const keypad_tone *k) {
   /* Each band's envelope: a tone's is flat, its power N * sum(x^2) /
    * (sum |x|)^2 = pi^2 / 8 (1.23) of a window; a voice's or music's two or
    * more components in a band beat, and noise spreads it (1.27 in a band
-   * at a whole-band SNR of 3 dB). The two bands' together at most
-   * KEYPAD_FLAT_X256 / 256. Not with bits. */
+   * at a whole-band SNR of 3 dB); the low band's at most flat_low / 256,
+   * the two bands' together at most KEYPAD_FLAT_X256 / 256. Not with
+   * bits. */
   if (k->input > 0u) {
     const uint32_t low = flatness(k, 0);
     const uint32_t high = flatness(k, 1);
     /* The low tone leaks into the high band (15 dB down at 941 Hz) and
      * beats with a high tone weaker than it: more room then. */
     const uint32_t high_most = k->power[1] * 2u < k->power[0] ? KEYPAD_FLAT_WEAK_X256 : KEYPAD_FLAT_HIGH_X256;
-    if (low > KEYPAD_FLAT_LOW_X256 || high > high_most || low + high > KEYPAD_FLAT_X256) return 0;
+    if (low > flat_low || high > high_most || low + high > KEYPAD_FLAT_X256) return 0;
     /* The twist again, by the bands' power: within 10 dB. */
     if ((uint64_t)k->power[0] > (uint64_t)k->power[1] * KEYPAD_POWER_TWIST ||
         (uint64_t)k->power[1] > (uint64_t)k->power[0] * KEYPAD_POWER_TWIST)
@@ -393,7 +398,9 @@ static int risen(const keypad_tone *k, const int32_t peak[2]) {
 
 /* The key's verdict now: 0 not heard, 1 heard, 2 heard but a copy of a
  * recent key (an echo). */
-static uint8_t verdict(const keypad_receiver *r) { return heard(&r->tone) ? (echo(r) ? 2u : 1u) : 0u; }
+static uint8_t verdict(const keypad_receiver *r, uint32_t flat_low) {
+  return heard(&r->tone, flat_low) ? (echo(r) ? 2u : 1u) : 0u;
+}
 
 /* Answers the key by verdict v: its digit if heard and not an echo. */
 static char say(keypad_receiver *r, uint8_t v) {
@@ -447,17 +454,19 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
     if (k->answered) return 0;
     /* Up to KEYPAD_DECIDE windows the key's verdicts are kept; a key
      * that goes on past them is answered by the one at KEYPAD_DECIDE
-     * (more of a voice's glide shows by then), or later by the latest. */
+     * (more of a voice's glide shows by then), or later by the latest,
+     * with a low band as flat as before the five were weighed (a voice
+     * that failed them and steadies later). */
     if (k->windows < KEYPAD_DECIDE) {
-      if (k->first == 0u) k->first = verdict(r);
+      if (k->first == 0u) k->first = verdict(r, KEYPAD_FLAT_LOW_X256);
       return 0;
     }
     if (k->windows == KEYPAD_DECIDE) {
-      k->decided = verdict(r);
+      k->decided = verdict(r, KEYPAD_FLAT_LOW_X256);
       return 0;
     }
     if (k->windows == KEYPAD_DECIDE + 1u) return say(r, going ? k->decided : k->first ? k->first : k->decided);
-    return say(r, verdict(r));
+    return say(r, verdict(r, KEYPAD_FLAT_LATE_X256));
   }
   /* A window naming no key is let pass within the tone; one naming
    * another, or the same one risen (risen()), starts that one. A key that
