@@ -130,21 +130,24 @@ static int32_t phase_of(int32_t s, int32_t c) {
   return 768 + (int32_t)diamond((uint32_t)s, (uint32_t)m);
 }
 
+/* The strongest table of a group's window, and its Cs and Cc a window
+ * before. */
+typedef struct keypad_found {
+  unsigned table;
+  int16_t was_s, was_c;
+} keypad_found;
+
 /* The group's strongest tone: its index, *m its M (at most the window's
  * length: a table off its tone's frequency answers up to 1.4 times that at
- * some phases), *second (unless NULL) the next tone's M; keeps every
- * table's Cs, Cc and *turn, the strongest table's turn since the last
- * window less its tone's, -512..511, and *half its turn from the window's
- * first half to its second less its tone's. */
-static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t *turn, int32_t *half,
-                          uint16_t *second) {
+ * some phases), *second (unless NULL) the next tone's M, *found the
+ * table (for turns()); keeps every table's Cs and Cc. */
+static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, uint16_t *second, keypad_found *found) {
   const unsigned n = KEYPAD_TABLES_OF(which);
   /* In int: |Cs|, |Cc| <= 64, so P <= 8192 and M <= 128 even where int
    * has 16 bits. */
   const int taken = (int)g->bank.taken;
   unsigned t, best = 0, top_p = 0, next = 0, tone;
   unsigned char v[KEYPAD_HIGH_TABLES];
-  int16_t was_s = 0, was_c = 0; /* the strongest table's Cs, Cc a window before */
   for (t = 0; t < n; ++t) {
     const int s = taken - 2 * (int)g->counts[t].sine, c = taken - 2 * (int)g->counts[t].cosine;
     const unsigned p = (unsigned)(s * s + c * c);
@@ -154,8 +157,9 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
       best = t;
     }
   }
-  was_s = g->cs[best];
-  was_c = g->cc[best];
+  found->table = best;
+  found->was_s = g->cs[best];
+  found->was_c = g->cc[best];
   for (t = 0; t < n; ++t) {
     g->cs[t] = KEYPAD_CS(g, t);
     g->cc[t] = KEYPAD_CC(g, t);
@@ -164,30 +168,35 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, int32_t 
   tone = KEYPAD_TONE_OF(best);
   for (t = 0; t < n; ++t)
     if (KEYPAD_TONE_OF(t) != tone && v[t] > next) next = v[t];
-  /* The turns of the strongest alone (their phases divide). */
-  if (top_p > 0u) {
-    const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
-    *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) - turn_of[which][tone] + 512) &
-                      1023u) -
-            512;
-    *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
-            512;
-  }
+  *m = (uint16_t)(v[best] > KEYPAD_WINDOW ? KEYPAD_WINDOW : v[best]);
+  if (second) *second = (uint16_t)next;
+  tonetab_bank_restart(&g->bank);
+  return tone;
+}
+
+/* The turns of the strongest table alone (their phases divide; found only
+ * for a window that names a key): *turn its turn since the last window
+ * less its tone's, -512..511 (but see below), and *half its turn from the
+ * window's first half to its second less its tone's. */
+static void turns(const keypad_group *g, unsigned which, const keypad_found *found, int32_t *turn, int32_t *half) {
+  const unsigned best = found->table;
+  const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
+  int32_t apart;
+  *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(found->was_s, found->was_c) -
+                               turn_of[which][KEYPAD_TONE_OF(best)] + 512) &
+                    1023u) -
+          512;
+  *half = (int32_t)((uint32_t)(phase_of(s - hs, c - hc) - phase_of(hs, hc) - half_turn_of[which][best] + 512) & 1023u) -
+          512;
   /* The window's turn wraps at +-62.5 Hz; the half's, twice as coarse,
    * reaches +-125 Hz. Where the two disagree by more than 78 Hz (640
    * units of the turn's) the turn is taken one wrap further: 1633 Hz
    * + 3.5% (57 Hz off) turns by about 470 units, which the window's noise
    * pushes past 512 at times, where it would read as -550 and pull the
    * key's mean turn back into the zone. */
-  if (top_p > 0u) {
-    const int32_t apart = 2 * *half - *turn;
-    if (apart > 640) *turn += 1024;
-    else if (apart < -640) *turn -= 1024;
-  }
-  *m = (uint16_t)(v[best] > KEYPAD_WINDOW ? KEYPAD_WINDOW : v[best]);
-  if (second) *second = (uint16_t)next;
-  tonetab_bank_restart(&g->bank);
-  return tone;
+  apart = 2 * *half - *turn;
+  if (apart > 640) *turn += 1024;
+  else if (apart < -640) *turn -= 1024;
 }
 
 /* The recent keys' levels fall by 1/128 a window (8.5 dB a second). */
@@ -424,11 +433,12 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   keypad_tone *k = &r->tone;
   uint16_t m[2], second;
   int32_t turn[2] = {0, 0}, half[2] = {0, 0}, peak[2];
+  keypad_found found[2];
   unsigned tone[2], g;
   char key, digit;
   int named;
   for (g = 0; g < 2u; ++g) {
-    tone[g] = strongest(&r->group[g], g, &m[g], &turn[g], &half[g], g ? &second : NULL);
+    tone[g] = strongest(&r->group[g], g, &m[g], g ? &second : NULL, &found[g]);
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
     /* h follows the band's level, KEYPAD_TAIL below the last window's
@@ -444,6 +454,8 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
    * be taken for one of them; it names no key. */
   named = m[0] >= KEYPAD_ON && m[1] >= KEYPAD_ON && 8u * m[1] >= KEYPAD_APART_X8 * second;
   key = named ? keypad_keys[tone[0]][tone[1]] : 0;
+  if (key != 0)
+    for (g = 0; g < 2u; ++g) turns(&r->group[g], g, &found[g], &turn[g], &half[g]);
   fall(r);
   if (k->key != 0 && key == k->key && !risen(k, peak)) {
     /* Whether the key goes on at its level (not a weaker window after
