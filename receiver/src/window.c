@@ -438,7 +438,16 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   char key, digit;
   int named;
   for (g = 0; g < 2u; ++g) {
-    tone[g] = strongest(&r->group[g], g, &m[g], g ? &second : NULL, &found[g]);
+    /* Where the low group names no tone the window names no key: the
+     * high group's tables are left unread (their Cs and Cc serve only the
+     * turn into a window after one that named the key). */
+    if (g == 1u && m[0] < KEYPAD_ON) {
+      tonetab_bank_restart(&r->group[1].bank);
+      tone[1] = 0;
+      m[1] = second = 0;
+    } else {
+      tone[g] = strongest(&r->group[g], g, &m[g], g ? &second : NULL, &found[g]);
+    }
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
     /* h follows the band's level, KEYPAD_TAIL below the last window's
