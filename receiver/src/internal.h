@@ -54,6 +54,12 @@ extern const char keypad_keys[4][4];
 #define KEYPAD_CS(g, t) ((int16_t)((int)(g)->bank.taken - 2 * (int)(g)->counts[t].sine))
 #define KEYPAD_CC(g, t) ((int16_t)((int)(g)->bank.taken - 2 * (int)(g)->counts[t].cosine))
 
+/* The group's window's two words through its bank, the counts at its
+ * middle kept (half_cs, half_cc).
+ * @param g the group
+ * @param which 0 low, 1 high */
+void keypad_correlate(keypad_group *g, unsigned which);
+
 /* One full window of both groups done: the decision.
  * @return a digit, or 0 */
 char keypad_window(keypad_receiver *r);

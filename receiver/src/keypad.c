@@ -18,6 +18,8 @@ static void start(keypad_receiver *r) {
     p->power = p->input = p->level = 0;
     p->word = 0;
     p->bits = 0;
+    p->words[0] = p->words[1] = 0;
+    p->half = 0;
 
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], KEYPAD_TABLES_OF(g), p->counts, KEYPAD_WINDOW);
@@ -63,19 +65,29 @@ int keypad_init(keypad_receiver *r, const keypad_config *config) {
   return ok;
 }
 
-/* Both groups' banks after a word: the first half's counts kept at the
- * middle of the window, the decision at its end. */
-static char after_word(keypad_receiver *r) {
-  unsigned g, t;
-  if (r->group[0].bank.taken == KEYPAD_WINDOW / 2u) {
-    for (g = 0; g < 2u; ++g)
-      for (t = 0; t < KEYPAD_TABLES_OF(g); ++t) {
-        r->group[g].half_cs[t] = KEYPAD_CS(&r->group[g], t);
-        r->group[g].half_cc[t] = KEYPAD_CC(&r->group[g], t);
-      }
+void keypad_correlate(keypad_group *g, unsigned which) {
+  unsigned t;
+  tonetab_bank_word(&g->bank, g->words[0]);
+  for (t = 0; t < KEYPAD_TABLES_OF(which); ++t) {
+    g->half_cs[t] = KEYPAD_CS(g, t);
+    g->half_cc[t] = KEYPAD_CC(g, t);
+  }
+  tonetab_bank_word(&g->bank, g->words[1]);
+}
+
+/* Both groups' words of the window (32 bits each: half of it), the
+ * decision at its end (which correlates them: the high group's only where
+ * the low group's may name a key). */
+static char take_words(keypad_receiver *r, uint32_t low, uint32_t high) {
+  keypad_group *g = r->group;
+  g[0].words[g[0].half] = low;
+  g[1].words[g[0].half] = high;
+  if (g[0].half == 0u) {
+    g[0].half = 1;
     return 0;
   }
-  return r->group[0].bank.taken == KEYPAD_WINDOW ? keypad_window(r) : 0;
+  g[0].half = 0;
+  return keypad_window(r);
 }
 
 /* The paths taken once a word or at other rates kept out of keypad_sample,
@@ -91,9 +103,7 @@ static char after_word(keypad_receiver *r) {
 static SELDOM char full_word(keypad_receiver *r) {
   keypad_group *g = r->group;
   g[0].bits = 0;
-  tonetab_bank_word(&g[0].bank, g[0].word);
-  tonetab_bank_word(&g[1].bank, g[1].word);
-  return after_word(r);
+  return take_words(r, g[0].word, g[1].word);
 }
 
 /* One bit of each group. */
@@ -138,9 +148,7 @@ char keypad_words(keypad_receiver *r, uint32_t low, uint32_t high) {
     }
     return digit;
   }
-  tonetab_bank_word(&g[0].bank, low);
-  tonetab_bank_word(&g[1].bank, high);
-  return after_word(r);
+  return take_words(r, low, high);
 }
 
 char keypad_end(keypad_receiver *r) {
@@ -150,6 +158,7 @@ char keypad_end(keypad_receiver *r) {
     tonetab_bank_restart(&r->group[g].bank);
     r->group[g].word = 0;
     r->group[g].bits = 0;
+    r->group[g].half = 0;
     r->group[g].power = r->group[g].input = r->group[g].level = 0;
   }
   r->tone.key = 0;

@@ -439,13 +439,13 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   int named;
   for (g = 0; g < 2u; ++g) {
     /* Where the low group names no tone the window names no key: the
-     * high group's tables are left unread (their Cs and Cc serve only the
-     * turn into a window after one that named the key). */
+     * high group's words are left uncorrelated (its Cs and Cc serve only
+     * the turn into a window after one that named the key). */
     if (g == 1u && m[0] < KEYPAD_ON) {
-      tonetab_bank_restart(&r->group[1].bank);
       tone[1] = 0;
       m[1] = second = 0;
     } else {
+      keypad_correlate(&r->group[g], g);
       tone[g] = strongest(&r->group[g], g, &m[g], g ? &second : NULL, &found[g]);
     }
     peak[g] = r->group[g].peak;

@@ -126,6 +126,8 @@ typedef struct keypad_group {
   uint32_t level;            /* this window's band output's |x| summed */
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
+  uint32_t words[2];         /* the window's words, correlated at its end */
+  unsigned half;             /* words of the window taken (0, 1) */
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
   tonetab_counts counts[KEYPAD_HIGH_TABLES];
