@@ -47,15 +47,9 @@ extern const char keypad_keys[4][4];
 #define KEYPAD_TABLES_OF(g) ((g) ? KEYPAD_HIGH_TABLES : 4u)
 #define KEYPAD_TONE_OF(t) ((t) < 4u ? (t) : (t) - 3u)
 
-/* Table t's Cs and Cc so far in group g's window, from the differing-bit
- * counts the group keeps for its bank (bits taken less twice those that
- * differ), read in place: as tonetab_bank_cs and tonetab_bank_cc give them,
- * without a call for each. */
-#define KEYPAD_CS(g, t) ((int16_t)((int)(g)->bank.taken - 2 * (int)(g)->counts[t].sine))
-#define KEYPAD_CC(g, t) ((int16_t)((int)(g)->bank.taken - 2 * (int)(g)->counts[t].cosine))
 
 /* The group's window's two words through its bank, the counts at its
- * middle kept (half_cs, half_cc).
+ * middle kept (middle).
  * @param g the group
  * @param which 0 low, 1 high */
 void keypad_correlate(keypad_group *g, unsigned which);

@@ -23,7 +23,10 @@ static void start(keypad_receiver *r) {
 
     p->state = 0;
     tonetab_bank_init(&p->bank, keypad_group_tables[g], KEYPAD_TABLES_OF(g), p->counts, KEYPAD_WINDOW);
-    for (i = 0; i < KEYPAD_HIGH_TABLES; ++i) p->cs[i] = p->cc[i] = p->half_cs[i] = p->half_cc[i] = 0;
+    for (i = 0; i < KEYPAD_HIGH_TABLES; ++i) {
+      p->last[i].sine = p->last[i].cosine = KEYPAD_WINDOW / 2u;
+      p->middle[i].sine = p->middle[i].cosine = 0;
+    }
   }
   r->tone.key = 0;
   r->tone.answered = 0;
@@ -40,6 +43,7 @@ static void start(keypad_receiver *r) {
   r->tone.spread[0] = r->tone.spread[1] = 0;
   r->tone.outside[0] = r->tone.outside[1] = 0;
   for (i = 0; i < KEYPAD_BEFORE; ++i) r->outside[i] = 0;
+  r->windows = 0;
   for (i = 0; i < KEYPAD_RECENT; ++i) {
     r->recent[i].key = 0;
     r->recent[i].level[0] = r->recent[i].level[1] = 0;
@@ -68,10 +72,7 @@ int keypad_init(keypad_receiver *r, const keypad_config *config) {
 void keypad_correlate(keypad_group *g, unsigned which) {
   unsigned t;
   tonetab_bank_word(&g->bank, g->words[0]);
-  for (t = 0; t < KEYPAD_TABLES_OF(which); ++t) {
-    g->half_cs[t] = KEYPAD_CS(g, t);
-    g->half_cc[t] = KEYPAD_CC(g, t);
-  }
+  for (t = 0; t < KEYPAD_TABLES_OF(which); ++t) g->middle[t] = g->counts[t];
   tonetab_bank_word(&g->bank, g->words[1]);
 }
 

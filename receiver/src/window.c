@@ -134,7 +134,7 @@ static int32_t phase_of(int32_t s, int32_t c) {
  * before. */
 typedef struct keypad_found {
   unsigned table;
-  int16_t was_s, was_c;
+  tonetab_counts was;
 } keypad_found;
 
 /* The group's strongest tone: its index, *m its M (at most the window's
@@ -147,23 +147,19 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, uint16_t
    * has 16 bits. */
   const int taken = (int)g->bank.taken;
   unsigned t, best = 0, top_p = 0, next = 0, tone;
-  unsigned char v[KEYPAD_HIGH_TABLES];
+  unsigned v[KEYPAD_HIGH_TABLES];
   for (t = 0; t < n; ++t) {
     const int s = taken - 2 * (int)g->counts[t].sine, c = taken - 2 * (int)g->counts[t].cosine;
     const unsigned p = (unsigned)(s * s + c * c);
-    v[t] = (unsigned char)((s < 0 ? -s : s) + (c < 0 ? -c : c));
+    v[t] = (unsigned)((s < 0 ? -s : s) + (c < 0 ? -c : c));
     if (p > top_p) {
       top_p = p;
       best = t;
     }
   }
   found->table = best;
-  found->was_s = g->cs[best];
-  found->was_c = g->cc[best];
-  for (t = 0; t < n; ++t) {
-    g->cs[t] = KEYPAD_CS(g, t);
-    g->cc[t] = KEYPAD_CC(g, t);
-  }
+  found->was = g->last[best];
+  for (t = 0; t < n; ++t) g->last[t] = g->counts[t];
   /* The next tone: a column's two tables are one tone. */
   tone = KEYPAD_TONE_OF(best);
   for (t = 0; t < n; ++t)
@@ -180,9 +176,14 @@ static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, uint16_t
  * window's first half to its second less its tone's. */
 static void turns(const keypad_group *g, unsigned which, const keypad_found *found, int32_t *turn, int32_t *half) {
   const unsigned best = found->table;
-  const int32_t s = g->cs[best], c = g->cc[best], hs = g->half_cs[best], hc = g->half_cc[best];
+  const int32_t s = (int32_t)KEYPAD_WINDOW - 2 * (int32_t)g->last[best].sine;
+  const int32_t c = (int32_t)KEYPAD_WINDOW - 2 * (int32_t)g->last[best].cosine;
+  const int32_t was_s = (int32_t)KEYPAD_WINDOW - 2 * (int32_t)found->was.sine;
+  const int32_t was_c = (int32_t)KEYPAD_WINDOW - 2 * (int32_t)found->was.cosine;
+  const int32_t hs = (int32_t)KEYPAD_WINDOW / 2 - 2 * (int32_t)g->middle[best].sine;
+  const int32_t hc = (int32_t)KEYPAD_WINDOW / 2 - 2 * (int32_t)g->middle[best].cosine;
   int32_t apart;
-  *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(found->was_s, found->was_c) -
+  *turn = (int32_t)((uint32_t)(phase_of(s, c) - phase_of(was_s, was_c) -
                                turn_of[which][KEYPAD_TONE_OF(best)] + 512) &
                     1023u) -
           512;
@@ -199,11 +200,13 @@ static void turns(const keypad_group *g, unsigned which, const keypad_found *fou
   else if (apart < -640) *turn -= 1024;
 }
 
-/* The recent keys' levels fall by 1/128 a window (8.5 dB a second). */
+/* The recent keys' levels fall by 1/32 every fourth window (8.5 dB a
+ * second). */
 static void fall(keypad_receiver *r) {
   unsigned i, g;
+  if ((++r->windows & 3u) != 0u) return;
   for (i = 0; i < KEYPAD_RECENT; ++i)
-    for (g = 0; g < 2u; ++g) r->recent[i].level[g] -= r->recent[i].level[g] >> 7;
+    for (g = 0; g < 2u; ++g) r->recent[i].level[g] -= r->recent[i].level[g] >> 5;
 }
 
 /* Whether the key is a faint copy (an echo) of a recent key: the same
@@ -277,8 +280,9 @@ static void add(keypad_tone *k, const uint16_t m[2], const int32_t turn[2], cons
                 const int32_t half[2], const uint32_t power[2], const uint32_t level[2], uint32_t input) {
   unsigned g;
   int even = k->gap == 0u;
-  /* Each window's powers are within 2^27: 32 of them within 32 bits. */
-  if (KEYPAD_POWER && k->counted < 32u) {
+  /* Each window's powers are within 2^27: 32 of them within 32 bits. (No
+   * power with bits.) */
+  if (KEYPAD_POWER && input != 0u && k->counted < 32u) {
     ++k->counted;
     k->input += input;
     for (g = 0; g < 2u; ++g) {
@@ -437,17 +441,19 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   unsigned tone[2], g;
   char key, digit;
   int named;
+  keypad_correlate(&r->group[0], 0u);
+  tone[0] = strongest(&r->group[0], 0u, &m[0], NULL, &found[0]);
+  /* Where the low group names no tone the window names no key: the high
+   * group's words are left uncorrelated (its Cs and Cc serve only the turn
+   * into a window after one that named the key). */
+  if (m[0] < KEYPAD_ON) {
+    tone[1] = 0;
+    m[1] = second = 0;
+  } else {
+    keypad_correlate(&r->group[1], 1u);
+    tone[1] = strongest(&r->group[1], 1u, &m[1], &second, &found[1]);
+  }
   for (g = 0; g < 2u; ++g) {
-    /* Where the low group names no tone the window names no key: the
-     * high group's words are left uncorrelated (its Cs and Cc serve only
-     * the turn into a window after one that named the key). */
-    if (g == 1u && m[0] < KEYPAD_ON) {
-      tone[1] = 0;
-      m[1] = second = 0;
-    } else {
-      keypad_correlate(&r->group[g], g);
-      tone[g] = strongest(&r->group[g], g, &m[g], g ? &second : NULL, &found[g]);
-    }
     peak[g] = r->group[g].peak;
     r->group[g].peak = 0;
     /* h follows the band's level, KEYPAD_TAIL below the last window's

@@ -131,8 +131,8 @@ typedef struct keypad_group {
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
   tonetab_counts counts[KEYPAD_HIGH_TABLES];
-  int16_t cs[KEYPAD_HIGH_TABLES], cc[KEYPAD_HIGH_TABLES]; /* each table's Cs and Cc of the last window */
-  int16_t half_cs[KEYPAD_HIGH_TABLES], half_cc[KEYPAD_HIGH_TABLES]; /* and of this window's first half */
+  tonetab_counts last[KEYPAD_HIGH_TABLES]; /* each table's counts over the last window */
+  tonetab_counts middle[KEYPAD_HIGH_TABLES]; /* the counts at this window's middle */
 } keypad_group;
 
 /* The key being heard. */
@@ -173,7 +173,7 @@ typedef struct keypad_tone {
 } keypad_tone;
 
 /* A key answered lately, and its amplitude in each group, which falls by
- * 1/128 a window (8.5 dB a second). */
+ * 1/32 every fourth window (8.5 dB a second). */
 typedef struct keypad_recent {
   char key;
   int32_t level[2];
@@ -193,6 +193,7 @@ typedef struct keypad_receiver {
                                 key's, Q15 (0: no copy refused) */
   keypad_tone tone;
   keypad_recent recent[KEYPAD_RECENT]; /* the latest first */
+  unsigned char windows;     /* windows decided, modulo 256 */
   uint32_t outside[KEYPAD_BEFORE]; /* the last windows' power outside both
                                 groups, where it was over 128 times theirs
                                 (else 0), the latest first */
