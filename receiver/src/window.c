@@ -130,7 +130,7 @@ static int32_t phase_of(int32_t s, int32_t c) {
   return 768 + (int32_t)diamond((uint32_t)s, (uint32_t)m);
 }
 
-/* The strongest table of a group's window, and its Cs and Cc a window
+/* The strongest table of a group's window, and its counts a window
  * before. */
 typedef struct keypad_found {
   unsigned table;
@@ -140,7 +140,7 @@ typedef struct keypad_found {
 /* The group's strongest tone: its index, *m its M (at most the window's
  * length: a table off its tone's frequency answers up to 1.4 times that at
  * some phases), *second (unless NULL) the next tone's M, *found the
- * table (for turns()); keeps every table's Cs and Cc. */
+ * table (for turns()); keeps every table's counts as the last window's. */
 static unsigned strongest(keypad_group *g, unsigned which, uint16_t *m, uint16_t *second, keypad_found *found) {
   const unsigned n = KEYPAD_TABLES_OF(which);
   /* In int: |Cs|, |Cc| <= 64, so P <= 8192 and M <= 128 even where int
