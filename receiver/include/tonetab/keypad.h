@@ -182,8 +182,8 @@ typedef struct keypad_recent {
 #define KEYPAD_RECENT 4u
 #define KEYPAD_BEFORE 4u /* windows before a key whose background is kept */
 
-/* The receiver: one struct, the caller's (576 bytes on a 32-bit target,
- * 459 on AVR). */
+/* The receiver: one struct, the caller's (664 bytes on a 32-bit target,
+ * 530 on AVR). */
 typedef struct keypad_receiver {
   keypad_config config;
   keypad_rate rate;
