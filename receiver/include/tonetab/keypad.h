@@ -127,7 +127,8 @@ typedef struct keypad_group {
   uint32_t word;             /* limited bits being packed, latest lowest */
   unsigned bits;             /* in word */
   uint32_t words[2];         /* the window's words, correlated at its end */
-  unsigned half;             /* words of the window taken (0, 1) */
+  unsigned half;             /* words of the window taken (0, 1; the low
+                                group's counts for both) */
   unsigned state;            /* the comparator's output */
   tonetab_bank bank;
   tonetab_counts counts[KEYPAD_HIGH_TABLES];
