@@ -380,9 +380,15 @@ static int heard(const keypad_tone *k, uint32_t flat_low) {
   if ((int64_t)k->peak[0] * 10 > (int64_t)k->peak[1] * KEYPAD_TWIST_X10 ||
       (int64_t)k->peak[1] * 10 > (int64_t)k->peak[0] * KEYPAD_TWIST_X10)
     return 0;
+  /* The tone's length, each group's windows' M summed over its
+   * next-largest, the two groups' mean (the 941 Hz tone's leak into the
+   * high band, 15 dB down, beats with the high tone and lowers that
+   * group's M in some windows): at least KEYPAD_LENGTH_X8 / 8. */
+  if ((uint32_t)k->sum[0] * 8u * k->next[1] + (uint32_t)k->sum[1] * 8u * k->next[0] <
+      2u * KEYPAD_LENGTH_X8 * (uint32_t)k->next[0] * k->next[1])
+    return 0;
   for (g = 0; g < 2u; ++g) {
     const int32_t zone = zone_of[g][k->tone[g]] * (int32_t)k->turns;
-    if (k->sum[g] * 8u < KEYPAD_LENGTH_X8 * k->next[g]) return 0;
     /* The limited tone's mean share: a tone holds the comparator's output,
      * a voice's or music's strongest component in the band less so. */
     if (k->sum[g] < KEYPAD_MEAN * (unsigned)k->windows) return 0;
