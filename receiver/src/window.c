@@ -450,8 +450,9 @@ static char decide(keypad_receiver *r, const uint32_t power[2], const uint32_t l
   keypad_correlate(&r->group[0], 0u);
   tone[0] = strongest(&r->group[0], 0u, &m[0], NULL, &found[0]);
   /* Where the low group names no tone the window names no key: the high
-   * group's words are left uncorrelated (its Cs and Cc serve only the turn
-   * into a window after one that named the key). */
+   * group's words are left uncorrelated (its counts would serve only the
+   * turn into the next window, which no key's turns take: it follows one
+   * that named none). */
   if (m[0] < KEYPAD_ON) {
     tone[1] = 0;
     m[1] = second = 0;
