@@ -137,6 +137,31 @@ TEST(Receiver, AnsweredByFiveWindows) {
   }
 }
 
+// A key still on when the input ends: keypad_end answers one of 40 ms
+// (shorter than six windows, so not answered yet), and nothing for one of
+// 80 ms, answered while it was on; after a pause, nothing.
+TEST(Receiver, EndAnswersAKeyStillOn) {
+  struct Case {
+    unsigned tone, pause; // samples
+    char by_samples, at_end;
+  };
+  const Case cases[] = {{320, 0, 0, '5'}, {640, 0, '5', 0}, {320, 400, '5', 0}};
+  const double pi = 3.14159265358979323846, rate = 8000;
+  for (const Case &c : cases) {
+    keypad_receiver r;
+    keypad_init(&r, nullptr);
+    char heard = 0;
+    for (unsigned n = 0; n < 480 + c.tone + c.pause; ++n) {
+      const double t = n < 480 || n >= 480 + c.tone ? 0 : (n - 480) / rate;
+      const double x = t > 0 ? 8000 * (std::sin(2 * pi * 770 * t) + std::sin(2 * pi * 1336 * t)) : 0;
+      const char d = keypad_sample(&r, static_cast<int16_t>(x));
+      if (d) heard = d;
+    }
+    EXPECT_EQ(heard, c.by_samples) << c.tone << " samples, pause " << c.pause;
+    EXPECT_EQ(keypad_end(&r), c.at_end) << c.tone << " samples, pause " << c.pause;
+  }
+}
+
 std::string Name(const ::testing::TestParamInfo<Condition> &info) {
   std::string name;
   for (const char *p = info.param.name; *p; ++p) {
