@@ -47,7 +47,6 @@ extern const char keypad_keys[4][4];
 #define KEYPAD_TABLES_OF(g) ((g) ? KEYPAD_HIGH_TABLES : 4u)
 #define KEYPAD_TONE_OF(t) ((t) < 4u ? (t) : (t) - 3u)
 
-
 /* The group's window's two words through its bank, the counts at its
  * middle kept (middle).
  * @param g the group

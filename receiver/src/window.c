@@ -78,7 +78,7 @@ static const int16_t zone_of[2][4] = {{151, 166, 183, 201}, {256, 282, 311, 343}
  * as listed (its table within a few hertz), with a range of +-125 Hz, which
  * tells a tone 63..125 Hz off (whose whole window's turn wraps into the
  * zone) from one within it (and turns a window's turn one wrap further
- * where they disagree: strongest()). The half turns' mean may be at most
+ * where they disagree: turns()). The half turns' mean may be at most
  * 60 Hz off (246 units of 250/1024 Hz): the half is coarse, and near
  * 1333 Hz biased (a key 1.5% + 2 Hz under 1336 Hz reads 25..53 Hz low).
  * One a table: the high group's last two, 1320 and 1455 Hz, are 1336 and
